@@ -1,0 +1,35 @@
+# Every third-party library comes from a Debian package (scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(OpenSSL 3.0 REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(box2d 2.4 CONFIG REQUIRED)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+endforeach()
+if(NOT TARGET Recast::Recast)
+  add_library(Recast::Recast INTERFACE IMPORTED)
+  target_include_directories(Recast::Recast INTERFACE ${RECAST_INCLUDE_DIR})
+  target_link_libraries(Recast::Recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_Detour_LIBRARY}
+    ${RECAST_Recast_LIBRARY})
+endif()
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+find_package(OpenAL REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h)
+
+if(WOBBET_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(WOBBET_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

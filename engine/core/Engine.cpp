@@ -1,0 +1,579 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock, EngineSettings settings)
+    : clock_(std::move(clock)), settings_(settings) {
+    if (s_current) throw std::logic_error("only one engine may run at a time");
+    s_current = this;
+    activeScene_ = std::make_unique<Scene>();
+    activeScene_->handle = nextSceneHandle_++;
+    persistentScene_ = std::make_unique<Scene>();
+    persistentScene_->name = "DontDestroyOnLoad";
+    persistentScene_->persistent = true;
+    persistentScene_->handle = nextSceneHandle_++;
+    Time::timeScale = 1.0f;
+    realtime_ = lastRealtime_ = clock_->Now();
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    try {
+        TearDownScene(activeScene_.get());
+        TearDownScene(persistentScene_.get());
+        // Anything left (objects created by teardown hooks) goes too.
+        std::vector<Object*> rest;
+        for (GameObject* go : objects_)
+            if (go && go->alive() && !go->transform()->parent()) rest.push_back(go);
+        if (!rest.empty()) DestroyNow(rest);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("engine teardown: ") + e.what());
+    }
+    routines_.clear();
+    systems_.clear();
+    systemsByType_.clear();
+    Resources::UnloadAll();
+    RunStaticResets();
+    // Reset the scale silently: no trace once the engine is gone.
+    s_current = nullptr;
+    Time::timeScale = 1.0f;
+}
+
+Engine& Engine::current() {
+    if (!s_current) throw std::logic_error("no engine is running");
+    return *s_current;
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+}
+
+// ---------------------------------------------------------------- objects and lifecycle
+
+void Engine::OnObjectCreated(GameObject* go) {
+    go->objectIndex_ = owned_.size();
+    owned_.emplace_back(go);
+    objects_.push_back(go);
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->engineIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+        RefreshBehaviour(b);
+    } else if (constructing()) {
+        constructionQueue_.push_back(c);
+    } else if (c->gameObject()->activeInHierarchy()) {
+        c->OnActiveChanged(true);
+    }
+}
+
+void Engine::CallSafely(const char* hook, Behaviour* b, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(hook) + " of '" + b->name() + "' failed: " + e.what());
+    }
+}
+
+void Engine::RefreshBehaviour(Behaviour* b) {
+    if (b->destroying_ || !b->alive()) return;
+    if (constructing()) {
+        constructionQueue_.push_back(b);
+        return;
+    }
+    GameObject* go = b->gameObject();
+    if (go->activeInHierarchy() && !b->awoken_) {
+        b->awoken_ = true;
+        CallSafely("Awake", b, [b] { b->Awake(); });
+        if (b->destroying_ || constructing()) {
+            if (constructing()) constructionQueue_.push_back(b);
+            return;
+        }
+    }
+    bool want = go->activeInHierarchy() && b->enabled_ && b->awoken_ && !b->destroying_;
+    if (want && !b->enabledState_) {
+        b->enabledState_ = true;
+        b->OnActiveChanged(true);
+        CallSafely("OnEnable", b, [b] { b->OnEnable(); });
+        if (!b->started_ && !b->startQueued_ && b->enabledState_) {
+            b->startQueued_ = true;
+            pendingStart_.push_back(b);
+        }
+    } else if (!want && b->enabledState_) {
+        b->enabledState_ = false;
+        b->OnActiveChanged(false);
+        CallSafely("OnDisable", b, [b] { b->OnDisable(); });
+    }
+}
+
+void Engine::OnHierarchyActiveChanged(GameObject* go) {
+    const bool active = go->activeInHierarchy();
+    auto& comps = go->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (!active) StopRoutines(b);
+            RefreshBehaviour(b);
+        } else if (constructing()) {
+            constructionQueue_.push_back(c);
+        } else {
+            c->OnActiveChanged(active);
+        }
+    }
+}
+
+void Engine::EndConstruction() {
+    if (--constructionDepth_ > 0) return;
+    constructionDepth_ = 0;
+    while (!constructionQueue_.empty()) {
+        auto queue = std::move(constructionQueue_);
+        constructionQueue_.clear();
+        std::set<Component*> seen;
+        for (Component* c : queue) {
+            if (!seen.insert(c).second || !c->alive()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshBehaviour(b);
+            else c->OnActiveChanged(c->gameObject()->activeInHierarchy());
+        }
+    }
+}
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && HookAccess::Live(b)) f(b);
+    }
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto list = std::move(pendingStart_);
+        pendingStart_.clear();
+        std::stable_sort(list.begin(), list.end(),
+                         [](Behaviour* a, Behaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        for (Behaviour* b : list) {
+            b->startQueued_ = false;
+            if (b->started_ || !b->enabledState_ || b->destroying_) continue;
+            b->started_ = true;
+            CallSafely("Start", b, [b] { b->Start(); });
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double fixed = settings_.fixedDeltaTime;
+    fixedAccumulator_ += deltaTime_;
+    int n = 0;
+    while (fixedAccumulator_ >= fixed - kTimeEpsilon && n < settings_.maxFixedStepsPerFrame) {
+        inFixedStep_ = true;
+        ForEachLive([this](Behaviour* b) { CallSafely("FixedUpdate", b, [b] { b->FixedUpdate(); }); });
+        for (auto& s : systems_) s->OnFixedStep(static_cast<float>(fixed));
+        inFixedStep_ = false;
+        fixedAccumulator_ -= fixed;
+        ++n;
+    }
+    if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine r) {
+    if (!owner || !owner->alive()) return {};
+    if (!owner->gameObject()->activeInHierarchy() || owner->destroying_) {
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() +
+                          "' is inactive");
+        return {};
+    }
+    auto e = std::make_shared<RoutineEntry>();
+    e->owner = owner;
+    e->ownerId = owner->GetInstanceID();
+    e->handle = r.release();
+    if (!e->handle) return {};
+    routines_.push_back(e);
+    RoutineHandle h{e};
+    ResumeEntry(e);
+    return h;
+}
+
+void Engine::ResumeEntry(const std::shared_ptr<RoutineEntry>& e) {
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    auto& p = e->handle.promise();
+    if (p.exception) {
+        auto ex = p.exception;
+        p.exception = nullptr;
+        e->finished = true;
+        try {
+            std::rethrow_exception(ex);
+        } catch (const std::exception& err) {
+            Debug::LogError("routine of '" + (e->owner && e->owner->alive() ? e->owner->name() : std::string("?")) +
+                            "' failed: " + err.what());
+        }
+    }
+    if (e->handle.done()) e->finished = true;
+    if (e->finished || e->stopped) {
+        e->handle.destroy();
+        e->handle = {};
+    }
+}
+
+void Engine::StopRoutines(Behaviour* owner) {
+    for (auto& e : routines_) {
+        if (e->owner != owner || e->finished || e->stopped) continue;
+        e->stopped = true;
+        if (!e->running && e->handle) {
+            e->handle.destroy();
+            e->handle = {};
+        }
+    }
+}
+
+void Engine::StopRoutine(const RoutineHandle& h) {
+    auto e = h.entry().lock();
+    if (!e || e->finished || e->stopped) return;
+    e->stopped = true;
+    if (!e->running && e->handle) {
+        e->handle.destroy();
+        e->handle = {};
+    }
+}
+
+bool Engine::WaitDone(WaitState& w, bool endOfFrame) {
+    using K = WaitState::Kind;
+    if (w.kind == K::EndOfFrame) return endOfFrame;
+    if (endOfFrame) return false;
+    if (frame_ <= w.startFrame) return false;
+    switch (w.kind) {
+        case K::None:
+        case K::NextFrame: return true;
+        case K::Scaled: return scaledTime_ >= w.until - kTimeEpsilon;
+        case K::Realtime: return realtime_ >= w.until - kTimeEpsilon;
+        case K::Custom:
+            if (w.customDone) return true;
+            return !w.custom->keepWaiting();
+        case K::Routine: {
+            auto sub = w.routine.lock();
+            return !sub || sub->finished || sub->stopped;
+        }
+        default: return true;
+    }
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+    if (routines_.empty()) return;
+    auto snapshot = routines_;
+    for (auto& e : snapshot) {
+        if (e->finished || e->stopped || !e->handle) continue;
+        bool done = false;
+        try {
+            done = WaitDone(e->handle.promise().wait, endOfFrame);
+        } catch (const std::exception& err) {
+            Debug::LogError(std::string("custom wait failed: ") + err.what());
+            done = true;
+        }
+        if (done && !e->stopped && e->handle) ResumeEntry(e);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const auto& e) { return e->finished || e->stopped; }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::DestroyLater(Object* obj, float delay) {
+    if (!obj || !obj->alive()) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({obj, obj->lifeToken(), scaledTime_ + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    }
+    destroyQueue_.push_back(obj);
+}
+
+void Engine::MarkPersistent(GameObject* go) {
+    GameObject* root = go->transform()->root()->gameObject();
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* g : tree) g->scene_ = persistentScene_.get();
+}
+
+void Engine::CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+}
+
+void Engine::ProcessDestroys() {
+    if (!delayed_.empty()) {
+        std::vector<DelayedDestroy> keep;
+        for (auto& d : delayed_) {
+            if (!d.life->alive) continue;
+            if (scaledTime_ >= d.due - kTimeEpsilon) DestroyLater(d.target, 0.0f);
+            else keep.push_back(d);
+        }
+        delayed_ = std::move(keep);
+    }
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        auto targets = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        DestroyNow(std::move(targets));
+    }
+}
+
+void Engine::DestroyNow(std::vector<Object*> targets) {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> lone;
+    std::set<GameObject*> inSet;
+    for (Object* o : targets) {
+        if (!o || !o->alive()) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            std::vector<GameObject*> tree;
+            CollectTree(go, tree);
+            for (GameObject* g : tree)
+                if (inSet.insert(g).second) objects.push_back(g);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            if (dynamic_cast<Transform*>(c)) {
+                if (inSet.insert(c->gameObject()).second) {
+                    std::vector<GameObject*> tree;
+                    CollectTree(c->gameObject(), tree);
+                    for (GameObject* g : tree) {
+                        inSet.insert(g);
+                        objects.push_back(g);
+                    }
+                }
+            } else {
+                lone.push_back(c);
+            }
+        }
+    }
+    // Components on objects that go anyway need no separate handling.
+    lone.erase(std::remove_if(lone.begin(), lone.end(), [&](Component* c) { return inSet.count(c->gameObject()) > 0; }),
+               lone.end());
+
+    std::vector<Component*> all;
+    for (GameObject* g : objects) {
+        g->destroyQueued_ = true;
+        for (auto& c : g->components()) all.push_back(c.get());
+    }
+    for (Component* c : lone) all.push_back(c);
+
+    // 1. Every disable hook, then every destroy hook; nothing is freed yet.
+    for (Component* c : all) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b) continue;
+        StopRoutines(b);
+        if (b->enabledState_) {
+            b->enabledState_ = false;
+            b->OnActiveChanged(false);
+            CallSafely("OnDisable", b, [b] { b->OnDisable(); });
+        }
+    }
+    for (Component* c : all) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || b->destroying_) continue;
+        b->destroying_ = true;
+        StopRoutines(b);
+        if (b->awoken_) CallSafely("OnDestroy", b, [b] { b->OnDestroy(); });
+    }
+    // 2. Free.
+    for (Component* c : all) {
+        c->OnDetached();
+        c->Kill();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->engineIndex_ < behaviours_.size() && behaviours_[b->engineIndex_] == b)
+                behaviours_[b->engineIndex_] = nullptr;
+            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b), pendingStart_.end());
+        }
+    }
+    constructionQueue_.erase(std::remove_if(constructionQueue_.begin(), constructionQueue_.end(),
+                                            [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); }),
+                             constructionQueue_.end());
+    for (Component* c : lone) {
+        GameObject* g = c->gameObject();
+        auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(g->components());
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+    }
+    for (GameObject* g : objects) {
+        g->Kill();
+        Transform* t = g->transform();
+        if (t->parent() && !inSet.count(t->parent()->gameObject())) {
+            auto& sib = t->parent()->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+            t->parent_ = nullptr;
+        }
+    }
+    // Children before parents (reverse of the depth-first collection).
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        GameObject* g = *it;
+        size_t i = g->objectIndex_;
+        if (i < owned_.size() && owned_[i].get() == g) {
+            objects_[i] = nullptr;
+            owned_[i].reset();
+        }
+    }
+    compactNeeded_ = true;
+}
+
+void Engine::Compact() {
+    if (!compactNeeded_) return;
+    compactNeeded_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < owned_.size(); ++r) {
+        if (!owned_[r]) continue;
+        if (w != r) {
+            owned_[w] = std::move(owned_[r]);
+            objects_[w] = objects_[r];
+        }
+        owned_[w]->objectIndex_ = w;
+        ++w;
+    }
+    owned_.resize(w);
+    objects_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < behaviours_.size(); ++r) {
+        if (!behaviours_[r]) continue;
+        behaviours_[w] = behaviours_[r];
+        behaviours_[w]->engineIndex_ = w;
+        ++w;
+    }
+    behaviours_.resize(w);
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::RegisterScene(std::string name, std::function<void()> build) {
+    if (BuildIndexOf(name) >= 0) throw std::logic_error("scene '" + name + "' registered twice");
+    buildList_.push_back({std::move(name), std::move(build)});
+    return static_cast<int>(buildList_.size()) - 1;
+}
+
+int Engine::BuildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::RequestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void Engine::TearDownScene(Scene* scene) {
+    std::vector<Object*> roots;
+    for (GameObject* go : objects_)
+        if (go && go->alive() && go->scene() == scene && !go->transform()->parent()) roots.push_back(go);
+    if (!roots.empty()) DestroyNow(std::move(roots));
+    // Destroys queued by the teardown hooks for this scene's objects are moot now.
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](Object* o) { return !o->alive(); }),
+                        destroyQueue_.end());
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    int i = BuildIndexOf(name);
+    if (i < 0) throw std::invalid_argument("unknown scene '" + name + "'");
+    DoLoad(i);
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
+        throw std::invalid_argument("unknown scene index " + std::to_string(buildIndex));
+    DoLoad(buildIndex);
+}
+
+void Engine::DoLoad(int buildIndex) {
+    for (auto& s : systems_) s->OnSceneUnloading(*activeScene_);
+    TearDownScene(activeScene_.get());
+    // Queued destroys of survivors still apply; those of freed objects were dropped above.
+    auto scene = std::make_unique<Scene>();
+    scene->name = buildList_[static_cast<size_t>(buildIndex)].name;
+    scene->buildIndex = buildIndex;
+    scene->handle = nextSceneHandle_++;
+    activeScene_ = std::move(scene);
+    Compact();
+    {
+        ConstructionScope scope;
+        buildList_[static_cast<size_t>(buildIndex)].build();
+    }
+    ProcessDestroys();
+    Compact();
+    Trace::Emit("scene", Json{{"name", activeScene_->name}, {"index", buildIndex}});
+    for (auto& s : systems_) s->OnSceneLoaded(*activeScene_);
+    onSceneLoaded.Invoke(*activeScene_);
+}
+
+// ---------------------------------------------------------------- app events
+
+void Engine::Pause(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Trace::Emit("pause", Json{{"value", paused}});
+    ForEachLive([&](Behaviour* b) { CallSafely("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+    for (auto& s : systems_) s->OnPause(paused);
+    onPause.Invoke(paused);
+}
+
+void Engine::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    Trace::Emit("quit");
+    ForEachLive([&](Behaviour* b) { CallSafely("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+    onQuit.Invoke();
+    Trace::Flush();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Frame() {
+    realtime_ = clock_->Now();
+    double unscaled = firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
+    if (unscaled < 0) unscaled = 0;
+    firstFrame_ = false;
+    lastRealtime_ = realtime_;
+    unscaledDeltaTime_ = static_cast<float>(unscaled);
+    deltaTime_ = static_cast<float>(unscaled * Time::timeScale.value());
+    scaledTime_ += static_cast<double>(deltaTime_);
+
+    for (auto& s : systems_) s->OnInput();
+    RunStarts();
+    RunFixedSteps();
+    for (auto& s : systems_) s->OnUIDispatch();
+    ForEachLive([this](Behaviour* b) { CallSafely("Update", b, [b] { b->Update(); }); });
+    RunRoutines(false);
+    for (auto& s : systems_) s->OnAnimate(deltaTime_);
+    for (auto& s : systems_) s->OnAfterAnimate(deltaTime_);
+    ForEachLive([this](Behaviour* b) { CallSafely("LateUpdate", b, [b] { b->LateUpdate(); }); });
+    for (auto& s : systems_) s->OnRender();
+    RunRoutines(true);
+    for (auto& s : systems_) s->OnEndOfFrame();
+    ProcessDestroys();
+    if (pendingLoad_ >= 0) {
+        int i = pendingLoad_;
+        pendingLoad_ = -1;
+        DoLoad(i);
+    }
+    Compact();
+    ++frame_;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+/// A subsystem stepped by the frame loop (physics, UI, animation, audio, render...).
+/// Each phase hook runs once per frame (OnFixedStep once per fixed step), systems in priority order.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int priority() const { return 0; }
+    virtual void OnInput() {}
+    /// After all FixedUpdate hooks of one step: step the simulation, deliver contact hooks.
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnUIDispatch() {}
+    virtual void OnAnimate(float /*dt*/) {}
+    /// Navigation agents and tweens.
+    virtual void OnAfterAnimate(float /*dt*/) {}
+    virtual void OnRender() {}
+    virtual void OnEndOfFrame() {}
+    /// Right before a scene's objects are torn down, and after the new one is built.
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
+    virtual void OnPause(bool /*paused*/) {}
+};
+
+/// Settings of an engine instance.
+struct EngineSettings {
+    float fixedDeltaTime = 0.02f;
+    /// Longest frame delta the loop accepts (seconds); longer gaps are clamped.
+    float maximumDeltaTime = 1.0f / 3.0f;
+    /// Cap on physics steps per frame.
+    int maxFixedStepsPerFrame = 8;
+    bool headless = true;
+};
+
+/// The engine: owns scenes and objects, the clock, the systems and the frame loop.
+/// One engine is current at a time; the static facades (Time, SceneManager, Object::Destroy...)
+/// reach it. Destroying it tears everything down and resets static caches.
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Clock> clock, EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull() { return s_current; }
+
+    /// Runs one frame in the documented order (docs/frame.md).
+    void Frame();
+    /// Loads a scene now (outside a frame), as at start-up.
+    void LoadSceneNow(const std::string& name);
+    void LoadSceneNow(int buildIndex);
+
+    /// Raises the app's pause hooks (paused = true on pause, false on resume).
+    void Pause(bool paused);
+    bool paused() const { return paused_; }
+    /// Raises the app's quit hooks once and marks the run as quitting.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    /// Raised after the quit hooks and on pause changes (for the save-file store, the runner).
+    Event<> onQuit;
+    Event<bool> onPause;
+    /// Raised when a scene finished loading (its creation hooks have run).
+    Event<const Scene&> onSceneLoaded;
+
+    // Systems.
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T, class... A>
+    T* AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = s.get();
+        systemsByType_[std::type_index(typeid(T))] = raw;
+        InsertSystem(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetOrAddSystem() {
+        if (T* s = GetSystem<T>()) return s;
+        return AddSystem<T>();
+    }
+
+    // Scenes.
+    int RegisterScene(std::string name, std::function<void()> build);
+    const std::vector<SceneInfo>& buildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& name) const;
+    void RequestLoad(int buildIndex);
+    const Scene& activeScene() const { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+
+    // Objects.
+    const std::vector<GameObject*>& allObjects() const { return objects_; }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : objects_) {
+            if (!go || !go->alive()) continue;
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            for (auto& c : go->components()) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (!t || !c->alive()) continue;
+                if (!includeInactive) {
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+                }
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    void DestroyLater(Object* obj, float delay);
+    void MarkPersistent(GameObject* go);
+
+    // Time.
+    double realtime() const { return realtime_; }
+    double scaledTime() const { return scaledTime_; }
+    float deltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    long frameCount() const { return frame_; }
+    EngineSettings& settings() { return settings_; }
+    Clock& clock() { return *clock_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Routines (used by Behaviour).
+    RoutineHandle StartRoutine(Behaviour* owner, Routine r);
+    void StopRoutines(Behaviour* owner);
+    void StopRoutine(const RoutineHandle& h);
+
+    // Construction scopes (used by prefabs and scene builders).
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+    bool constructing() const { return constructionDepth_ > 0; }
+
+    // Internal hooks for GameObject/Behaviour.
+    void OnObjectCreated(GameObject* go);
+    void OnComponentAdded(Component* c);
+    void RefreshBehaviour(Behaviour* b);
+    void OnHierarchyActiveChanged(GameObject* go);
+    Scene* sceneForNewObjects() const { return activeScene_.get(); }
+
+private:
+    void InsertSystem(std::unique_ptr<EngineSystem> s);
+    void RunStarts();
+    void RunFixedSteps();
+    void RunRoutines(bool endOfFrame);
+    void ResumeEntry(const std::shared_ptr<RoutineEntry>& e);
+    bool WaitDone(WaitState& w, bool endOfFrame);
+    void ProcessDestroys();
+    void DestroyNow(std::vector<Object*> targets);
+    void CollectTree(GameObject* go, std::vector<GameObject*>& out);
+    void TearDownScene(Scene* scene);
+    void DoLoad(int buildIndex);
+    void Compact();
+    template <class F>
+    void ForEachLive(F&& f);
+    void CallSafely(const char* hook, Behaviour* b, const std::function<void()>& f);
+
+    std::unique_ptr<Clock> clock_;
+    EngineSettings settings_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::vector<SceneInfo> buildList_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    int pendingLoad_ = -1;
+    std::uint64_t nextSceneHandle_ = 1;
+
+    std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
+    std::vector<GameObject*> objects_;                // creation order, null once freed
+    std::vector<Behaviour*> behaviours_;              // creation order, null once freed
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Component*> constructionQueue_;
+    int constructionDepth_ = 0;
+
+    struct DelayedDestroy {
+        Object* target;
+        std::shared_ptr<LifeToken> life;
+        double due;  // scaled time
+    };
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<Object*> destroyQueue_;
+    bool compactNeeded_ = false;
+
+    std::vector<std::shared_ptr<RoutineEntry>> routines_;
+
+    double realtime_ = 0, lastRealtime_ = 0, scaledTime_ = 0, fixedAccumulator_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    long frame_ = 0;
+    bool firstFrame_ = true;
+    bool inFixedStep_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+
+    static inline Engine* s_current = nullptr;
+};
+
+/// All active components of type T in creation order (disabled behaviours skipped).
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    auto v = Engine::current().FindObjectsOfType<T>(includeInactive);
+    return v.empty() ? nullptr : v.front();
+}
+
+}  // namespace engine

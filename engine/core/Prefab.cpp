@@ -1,0 +1,36 @@
+#include "engine/core/Prefab.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+const std::string& Prefab::name() const {
+    static const std::string empty;
+    return impl_ ? impl_->name : empty;
+}
+
+void Prefab::Build(GameObject& root) const {
+    if (impl_ && impl_->build) impl_->build(root);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    if (!prefab.valid()) throw NullReference("Instantiate of an empty template");
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create(prefab.name(), parent);
+    prefab.Build(*root);
+    return root;
+}
+
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+    if (!prefab.valid()) throw NullReference("Instantiate of an empty template");
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create(prefab.name(), parent);
+    prefab.Build(*root);
+    root->transform()->SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+ConstructionScope::ConstructionScope() { Engine::current().BeginConstruction(); }
+ConstructionScope::~ConstructionScope() { Engine::current().EndConstruction(); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/core/Trace.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+struct TraceState {
+    std::FILE* file = nullptr;
+    bool ownsFile = false;
+    int next = 1;
+    std::map<int, Trace::Listener> listeners;
+};
+TraceState& State() {
+    static TraceState s;
+    return s;
+}
+}  // namespace
+
+void Trace::Open(const std::string& path) {
+    Close();
+    auto& s = State();
+    if (path == "-") {
+        s.file = stdout;
+        s.ownsFile = false;
+    } else {
+        s.file = std::fopen(path.c_str(), "w");
+        if (!s.file) throw std::runtime_error("cannot open trace file " + path);
+        s.ownsFile = true;
+    }
+}
+
+void Trace::Close() {
+    auto& s = State();
+    if (s.file) {
+        std::fflush(s.file);
+        if (s.ownsFile) std::fclose(s.file);
+    }
+    s.file = nullptr;
+    s.ownsFile = false;
+}
+
+void Trace::Flush() {
+    if (State().file) std::fflush(State().file);
+}
+
+bool Trace::enabled() { return State().file || !State().listeners.empty(); }
+
+void Trace::Emit(std::string_view ev, const Json& fields) {
+    auto& s = State();
+    if (!s.file && s.listeners.empty()) return;
+    Engine* e = Engine::currentOrNull();
+    double t = e ? e->realtime() : 0.0;
+    Json line;
+    line["t"] = std::round(t * 1e6) / 1e6;
+    line["frame"] = e ? e->frameCount() : 0;
+    line["ev"] = ev;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (s.file) {
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), s.file);
+    }
+    if (!s.listeners.empty()) {
+        auto copy = s.listeners;
+        for (auto& [id, l] : copy) l(line);
+    }
+}
+
+int Trace::AddListener(Listener l) {
+    int id = State().next++;
+    State().listeners[id] = std::move(l);
+    return id;
+}
+void Trace::RemoveListener(int token) { State().listeners.erase(token); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// Position, rotation and scale of a scene object, relative to its parent.
+/// Every write stamps the transform, so that systems holding copies of the pose (physics bodies)
+/// can tell that game code moved it or one of its ancestors.
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+    /// Local Euler angles in degrees, each read back in [0, 360).
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    /// Product of the local scales up the hierarchy (exact for uniform scales).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    /// Turns the transform so that its forward is `f` (a zero vector keeps the heading).
+    void SetForward(Vector3 f);
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return rotation() * Vector3::Scale(lossyScale(), v); }
+    void Translate(Vector3 d, bool worldSpace = false);
+    void Rotate(Vector3 euler, bool worldSpace = false);
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents; with `worldPositionStays` the world pose is kept, otherwise the local one.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Finds a direct child by name, or a path "a/b/c" of names.
+    Transform* Find(const std::string& path) const;
+    /// Depth-first search of all descendants for a name.
+    Transform* FindDeep(const std::string& name) const;
+    bool IsChildOf(const Transform* p) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+    /// Stamp of the latest write to this transform or any of its ancestors.
+    std::uint64_t hierarchyStamp() const;
+    std::uint64_t ownStamp() const { return stamp_; }
+    static std::uint64_t currentStamp() { return s_stamp; }
+
+protected:
+    void Touch() { stamp_ = ++s_stamp; OnTransformChanged(); }
+    /// Subclasses (rect transforms) react to writes here.
+    virtual void OnTransformChanged() {}
+    virtual void OnParentChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t stamp_ = 0;
+    static inline std::uint64_t s_stamp = 0;
+};
+
+}  // namespace engine
