@@ -1,0 +1,215 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+struct KeyName {
+    const char* name;
+    KeyCode code;
+};
+const KeyName kNames[] = {
+    {"Space", KeyCode::Space},       {"Escape", KeyCode::Escape},       {"Return", KeyCode::Return},
+    {"Enter", KeyCode::Return},      {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},
+    {"Left", KeyCode::LeftArrow},    {"Right", KeyCode::RightArrow},    {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow}, {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow},
+    {"F1", KeyCode::F1},             {"F2", KeyCode::F2},               {"F3", KeyCode::F3},
+    {"Tab", KeyCode::Tab},           {"Backspace", KeyCode::Backspace},
+};
+}  // namespace
+
+KeyCode KeyCodeFromName(const std::string& n) {
+    if (n.size() == 1) {
+        char c = n[0];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+        return KeyCode::None;
+    }
+    for (auto& k : kNames)
+        if (n == k.name) return k.code;
+    return KeyCode::None;
+}
+
+const char* KeyCodeName(KeyCode k) {
+    static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    int i = static_cast<int>(k);
+    if (k >= KeyCode::A && k <= KeyCode::Z) return letters[i - static_cast<int>(KeyCode::A)];
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return digits[i - static_cast<int>(KeyCode::Alpha0)];
+    for (auto& kn : kNames)
+        if (kn.code == k) return kn.name;
+    return "None";
+}
+
+void InputSystem::PushTouch(long platformId, TouchPhase phase, Vector2 position) {
+    Pending p{Pending::Kind::Touch};
+    p.platformId = platformId;
+    p.phase = phase;
+    p.position = position;
+    pending_.push_back(p);
+}
+
+void InputSystem::PushTap(Vector2 position) {
+    long id = nextTapId_--;
+    PushTouch(id, TouchPhase::Began, position);
+    PushTouch(id, TouchPhase::Ended, position);
+}
+
+void InputSystem::PushButtonTap(const std::string& name) {
+    if (!locator_) {
+        Debug::LogWarning("input: no UI to find the button '" + name + "'");
+        return;
+    }
+    std::string warning;
+    auto pos = locator_(name, warning);
+    if (!pos) {
+        Debug::LogWarning(warning.empty() ? "input: no active button named '" + name + "'" : warning);
+        return;
+    }
+    if (!warning.empty()) Debug::LogWarning(warning);
+    PushTap(*pos);
+}
+
+void InputSystem::PushKey(KeyCode key, bool down) {
+    if (key == KeyCode::None) return;
+    Pending p{Pending::Kind::Key};
+    p.key = key;
+    p.down = down;
+    pending_.push_back(p);
+}
+
+void InputSystem::SetJoystick(const std::string& name, Vector2 value) {
+    for (auto& j : joysticks_)
+        if (j.first == name) {
+            j.second = value;
+            return;
+        }
+    joysticks_.emplace_back(name, value);
+}
+
+void InputSystem::ClearJoystick(const std::string& name) {
+    joysticks_.erase(std::remove_if(joysticks_.begin(), joysticks_.end(), [&](auto& j) { return j.first == name; }),
+                     joysticks_.end());
+}
+
+std::optional<Vector2> InputSystem::scriptedJoystick(const std::string& name) const {
+    for (auto& j : joysticks_)
+        if (j.first == name) return j.second;
+    return std::nullopt;
+}
+
+int InputSystem::AllocateFinger() {
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(live_.begin(), live_.end(), [id](const Live& l) { return l.fingerId == id; });
+        if (!used) return id;
+    }
+}
+
+void InputSystem::OnInput() {
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    std::fill(std::begin(keysUp_), std::end(keysUp_), false);
+    pointerDown_ = pointerUp_ = false;
+
+    // Touches that ended last frame leave now; the rest are stationary until they move.
+    std::vector<int> gone;
+    for (auto& t : touches_)
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) gone.push_back(t.fingerId);
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [&](const Live& l) {
+                                   return std::find(gone.begin(), gone.end(), l.fingerId) != gone.end();
+                               }),
+                live_.end());
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+
+    for (auto& f : feeders_) f(*this);
+    std::vector<Pending> work = std::move(deferred_);
+    deferred_.clear();
+    work.insert(work.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    for (auto& p : work) Apply(p);
+}
+
+void InputSystem::Apply(const Pending& p) {
+    if (p.kind == Pending::Kind::Key) {
+        int i = static_cast<int>(p.key);
+        if (p.down && !keys_[i]) keysDown_[i] = true;
+        if (!p.down && keys_[i]) keysUp_[i] = true;
+        keys_[i] = p.down;
+        return;
+    }
+    const long frame = Engine::current().frameCount();
+    auto live = std::find_if(live_.begin(), live_.end(), [&](const Live& l) { return l.platformId == p.platformId; });
+    auto touchOf = [&](int finger) {
+        return std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.fingerId == finger; });
+    };
+    if (p.phase == TouchPhase::Began && live == live_.end()) {
+        Live l{p.platformId, AllocateFinger(), frame};
+        live_.push_back(l);
+        Touch t;
+        t.fingerId = l.fingerId;
+        t.position = p.position;
+        t.phase = TouchPhase::Began;
+        touches_.push_back(t);
+        std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+        if (pointerFinger_ < 0) {
+            pointerFinger_ = l.fingerId;
+            pointerDown_ = pointerHeld_ = true;
+            pointerPos_ = p.position;
+        }
+        return;
+    }
+    if (live == live_.end()) return;  // moves or ends of unknown touches
+    auto t = touchOf(live->fingerId);
+    if (t == touches_.end()) return;
+    if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
+        if (live->beganFrame == frame || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
+            deferred_.push_back(p);  // a touch is down for at least one frame
+            return;
+        }
+        t->deltaPosition = p.position - t->position;
+        t->position = p.position;
+        t->phase = p.phase;
+        if (pointerFinger_ == t->fingerId) {
+            pointerUp_ = true;
+            pointerHeld_ = false;
+            pointerFinger_ = -1;
+            pointerPos_ = p.position;
+        }
+        return;
+    }
+    // Began again, moved or stationary: follow the finger.
+    t->deltaPosition = t->deltaPosition + (p.position - t->position);
+    t->position = p.position;
+    if (t->phase != TouchPhase::Began && p.phase != TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+    if (pointerFinger_ == t->fingerId) pointerPos_ = p.position;
+}
+
+InputSystem& Input::system() { return *Engine::current().GetOrAddSystem<InputSystem>(); }
+int Input::touchCount() { return static_cast<int>(system().touches().size()); }
+Touch Input::GetTouch(int index) { return system().touches().at(static_cast<size_t>(index)); }
+std::vector<Touch> Input::touches() { return system().touches(); }
+bool Input::GetMouseButtonDown(int b) { return system().mouseDown(b); }
+bool Input::GetMouseButton(int b) { return system().mouseHeld(b); }
+bool Input::GetMouseButtonUp(int b) { return system().mouseUp(b); }
+Vector3 Input::mousePosition() {
+    Vector2 p = system().pointerPosition();
+    return {p.x, p.y, 0};
+}
+bool Input::GetKeyDown(KeyCode k) { return system().keyDown(k); }
+bool Input::GetKey(KeyCode k) { return system().key(k); }
+bool Input::GetKeyUp(KeyCode k) { return system().keyUp(k); }
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Json.h"
+
+namespace engine {
+
+namespace {
+struct Reader {
+    const std::string& file;
+    [[noreturn]] void fail(const std::string& where, const std::string& why) const { throw DataError(file, where, why); }
+    double number(const Json& o, const char* key, const std::string& where) const {
+        auto it = o.find(key);
+        if (it == o.end()) fail(where + "." + key, "missing");
+        if (!it->is_number()) fail(where + "." + key, std::string("expected a number, found ") + JsonTypeName(*it));
+        return it->get<double>();
+    }
+    std::string text(const Json& o, const char* key, const std::string& where) const {
+        auto it = o.find(key);
+        if (it == o.end()) fail(where + "." + key, "missing");
+        if (!it->is_string()) fail(where + "." + key, std::string("expected a text, found ") + JsonTypeName(*it));
+        return it->get<std::string>();
+    }
+    const Json& object(const Json& o, const std::string& where) const {
+        if (!o.is_object()) fail(where, std::string("expected an object, found ") + JsonTypeName(o));
+        return o;
+    }
+};
+
+std::string LineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app"};
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text, const std::string& file) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(file, "", "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
+    }
+    Reader r{file};
+    if (!root.is_object()) r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
+    auto evs = root.find("events");
+    if (evs == root.end()) r.fail("events", "missing");
+    if (!evs->is_array()) r.fail("events", std::string("expected a list, found ") + JsonTypeName(*evs));
+    InputScript s;
+    for (size_t i = 0; i < evs->size(); ++i) {
+        const std::string where = "events[" + std::to_string(i) + "]";
+        const Json& e = r.object((*evs)[i], where);
+        InputScriptEvent ev;
+        ev.t = r.number(e, "t", where);
+        if (!(ev.t >= 0) || ev.t > 1e7) r.fail(where + ".t", "time must be between 0 and 1e7 seconds");
+        int kinds = 0;
+        for (const char* k : kKinds) kinds += e.contains(k) ? 1 : 0;
+        if (kinds != 1)
+            r.fail(where, "needs exactly one of touch, click, button, key, joystick or app");
+        if (auto it = e.find("touch"); it != e.end()) {
+            const std::string w = where + ".touch";
+            const Json& o = r.object(*it, w);
+            ev.kind = InputScriptEvent::Kind::Touch;
+            double id = r.number(o, "id", w);
+            if (id < 0 || id > 1000 || id != static_cast<int>(id)) r.fail(w + ".id", "expected a whole number 0..1000");
+            ev.id = static_cast<int>(id);
+            std::string ph = r.text(o, "phase", w);
+            if (ph == "began") ev.phase = TouchPhase::Began;
+            else if (ph == "moved") ev.phase = TouchPhase::Moved;
+            else if (ph == "stationary") ev.phase = TouchPhase::Stationary;
+            else if (ph == "ended") ev.phase = TouchPhase::Ended;
+            else if (ph == "cancelled" || ph == "canceled") ev.phase = TouchPhase::Canceled;
+            else r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
+            ev.position = {static_cast<float>(r.number(o, "x", w)), static_cast<float>(r.number(o, "y", w))};
+        } else if (auto c = e.find("click"); c != e.end()) {
+            const std::string w = where + ".click";
+            const Json& o = r.object(*c, w);
+            ev.kind = InputScriptEvent::Kind::Click;
+            ev.position = {static_cast<float>(r.number(o, "x", w)), static_cast<float>(r.number(o, "y", w))};
+        } else if (auto b = e.find("button"); b != e.end()) {
+            ev.kind = InputScriptEvent::Kind::Button;
+            if (!b->is_string() || b->get<std::string>().empty()) r.fail(where + ".button", "expected a button name");
+            ev.name = b->get<std::string>();
+        } else if (auto k = e.find("key"); k != e.end()) {
+            const std::string w = where + ".key";
+            const Json& o = r.object(*k, w);
+            ev.kind = InputScriptEvent::Kind::Key;
+            std::string code = r.text(o, "code", w);
+            ev.key = KeyCodeFromName(code);
+            if (ev.key == KeyCode::None)
+                r.fail(w + ".code", "unknown key \"" + code + "\" (letters, digits, Space, Escape, Return, arrows)");
+            std::string ph = r.text(o, "phase", w);
+            if (ph != "down" && ph != "up") r.fail(w + ".phase", "expected \"down\" or \"up\"");
+            ev.down = ph == "down";
+        } else if (auto j = e.find("joystick"); j != e.end()) {
+            const std::string w = where + ".joystick";
+            const Json& o = r.object(*j, w);
+            ev.kind = InputScriptEvent::Kind::Joystick;
+            ev.name = r.text(o, "name", w);
+            double x = r.number(o, "x", w), y = r.number(o, "y", w);
+            if (x < -1 || x > 1 || y < -1 || y > 1) r.fail(w, "axis values must be within -1..1");
+            ev.value = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (auto a = e.find("app"); a != e.end()) {
+            ev.kind = InputScriptEvent::Kind::App;
+            if (!a->is_string()) r.fail(where + ".app", "expected \"pause\", \"resume\" or \"quit\"");
+            ev.name = a->get<std::string>();
+            if (ev.name != "pause" && ev.name != "resume" && ev.name != "quit")
+                r.fail(where + ".app", "unknown app event \"" + ev.name + "\" (pause, resume or quit)");
+        }
+        s.events.push_back(ev);
+    }
+    std::stable_sort(s.events.begin(), s.events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+    return s;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError(path, "", "cannot read the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (ss.str().size() > (64u << 20)) throw DataError(path, "", "file too large");
+    return Parse(ss.str(), path);
+}
+
+ScriptedInput::ScriptedInput(InputScript script, std::function<void(const std::string&)> onApp)
+    : script_(std::move(script)), onApp_(std::move(onApp)) {}
+
+double ScriptedInput::nextTime() const { return finished() ? -1.0 : script_.events[next_].t; }
+
+int ScriptedInput::Deliver(double now, InputSystem& input) {
+    int n = 0;
+    while (next_ < script_.events.size() && script_.events[next_].t <= now + 1e-9) {
+        const auto& e = script_.events[next_++];
+        ++n;
+        using K = InputScriptEvent::Kind;
+        switch (e.kind) {
+            case K::Touch: input.PushTouch(e.id, e.phase, e.position); break;
+            case K::Click: input.PushTap(e.position); break;
+            case K::Button: input.PushButtonTap(e.name); break;
+            case K::Key: input.PushKey(e.key, e.down); break;
+            case K::Joystick: input.SetJoystick(e.name, e.value); break;
+            case K::App:
+                if (onApp_) onApp_(e.name);
+                if (e.name == "quit") return n;  // nothing after a quit
+                break;
+        }
+    }
+    return n;
+}
+
+}  // namespace engine

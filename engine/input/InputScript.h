@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+/// One timed event of an input script (times are real seconds since start-up).
+struct InputScriptEvent {
+    enum class Kind { Touch, Click, Button, Key, Joystick, App };
+    double t = 0;
+    Kind kind = Kind::Touch;
+    int id = 0;                    ///< touch id
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position;              ///< touch / click
+    std::string name;              ///< button object name, joystick name, app event
+    KeyCode key = KeyCode::None;
+    bool down = false;             ///< key phase
+    Vector2 value;                 ///< joystick
+};
+
+/// A parsed input script: {"events":[...]} sorted by time (stable for equal times).
+struct InputScript {
+    std::vector<InputScriptEvent> events;
+    /// Parses a script; throws DataError naming `file`, the position and the reason.
+    static InputScript Parse(const std::string& text, const std::string& file);
+    static InputScript Load(const std::string& path);
+};
+
+/// Replays a script into an input system; app events (pause, resume, quit) go to `onApp`.
+class ScriptedInput {
+public:
+    ScriptedInput(InputScript script, std::function<void(const std::string&)> onApp);
+    /// Delivers every event due at real time `now` (t <= now); returns how many.
+    int Deliver(double now, InputSystem& input);
+    /// The time of the next undelivered event, or a negative value when none is left.
+    double nextTime() const;
+    bool finished() const { return next_ >= script_.events.size(); }
+
+private:
+    InputScript script_;
+    size_t next_ = 0;
+    std::function<void(const std::string&)> onApp_;
+};
+
+}  // namespace engine
