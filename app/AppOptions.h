@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// The command line of `wobbet`.
+struct AppOptions {
+    bool headless = false;
+    std::string scene;              ///< start scene (default: the launch scene)
+    std::optional<double> seconds;  ///< headless: stop after this much real time
+    std::optional<long> frames;     ///< headless: stop after this many frames
+    double fps = 60.0;
+    std::optional<std::uint32_t> seed;
+    std::string inputFile;
+    std::string traceFile;
+    bool autopilot = false;
+    std::string dataDir;
+    int screenWidth = 1080, screenHeight = 1920;
+    bool listScenes = false;
+    std::string screenshotFile;
+    double screenshotAt = 0;
+    std::string contentDir;
+};
+
+/// Parses the command line; returns an exit code (>= 0) when the program should stop at once
+/// (help, bad usage), or -1 to go on.
+int ParseOptions(int argc, char** argv, AppOptions& out);
+
+/// Runs without a window on the simulated clock; returns the process exit code.
+int RunHeadless(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/Systems.h"
+#include "content/Content.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Resources.h"
+#include "engine/core/RunConfig.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+std::string KnownScenes(const engine::Engine& e) {
+    std::string s;
+    for (auto& sc : e.buildList()) s += (s.empty() ? "" : ", ") + sc.name;
+    return s;
+}
+}  // namespace
+
+int RunHeadless(const AppOptions& o) {
+    // Read the input script before anything starts, so a bad one changes nothing.
+    std::unique_ptr<engine::InputScript> script;
+    if (!o.inputFile.empty()) {
+        try {
+            script = std::make_unique<engine::InputScript>(engine::InputScript::Load(o.inputFile));
+        } catch (const engine::DataError& e) {
+            std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    auto clockOwner = std::make_unique<engine::SimulatedClock>(o.fps);
+    engine::SimulatedClock* clock = clockOwner.get();
+    engine::EngineSettings settings;
+    settings.headless = true;
+    engine::RunConfig::current().seed = o.seed.value_or(1u);
+    engine::Engine eng(std::move(clockOwner), settings);
+
+    if (int rc = PrepareRun(eng, o); rc >= 0) return rc;
+
+    if (o.listScenes) {
+        for (size_t i = 0; i < eng.buildList().size(); ++i) std::printf("%zu %s\n", i, eng.buildList()[i].name.c_str());
+        return 0;
+    }
+    const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
+    if (eng.BuildIndexOf(start) < 0) {
+        std::fprintf(stderr, "wobbet: unknown scene '%s'; known scenes: %s\n", start.c_str(), KnownScenes(eng).c_str());
+        return 2;
+    }
+    try {
+        engine::Resources::CheckAll();
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "wobbet: bad settings asset: %s\n", e.what());
+        return 2;
+    }
+    if (!o.traceFile.empty()) {
+        try {
+            engine::Trace::Open(o.traceFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "wobbet: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    auto* input = eng.GetOrAddSystem<engine::InputSystem>();
+    bool paused = false, quit = false;
+    std::unique_ptr<engine::ScriptedInput> scripted;
+    if (script) {
+        scripted = std::make_unique<engine::ScriptedInput>(std::move(*script), [&](const std::string& ev) {
+            if (ev == "pause") {
+                paused = true;
+                eng.Pause(true);
+            } else if (ev == "resume") {
+                paused = false;
+                eng.Pause(false);
+            } else if (ev == "quit") {
+                quit = true;
+            }
+        });
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int exitCode = 0;
+    try {
+        eng.LoadSceneNow(start);
+        long framesRun = 0;
+        for (;;) {
+            const double now = clock->Now();
+            if (o.seconds && now >= *o.seconds - 1e-9) break;
+            if (o.frames && framesRun >= *o.frames) break;
+            if (scripted) scripted->Deliver(now, *input);
+            if (quit || g_stop || eng.quitRequested()) {
+                eng.Quit();
+                break;
+            }
+            if (!paused) {
+                eng.Frame();
+                ++framesRun;
+                if (eng.quitRequested()) break;
+            }
+            clock->Tick();
+            if (!o.seconds && !o.frames && !scripted && !paused) {
+                // Without a limit a headless run would never end: default to 10 s of simulated time.
+                if (clock->Now() >= 10.0 - 1e-9) break;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wobbet: %s\n", e.what());
+        exitCode = 1;
+    }
+    // Ending by --seconds/--frames is like a killed app: nothing more reaches the trace.
+    engine::Trace::Close();
+    engine::Debug::SetConsole(false);
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "app/Systems.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/RunConfig.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+void InstallSystems(engine::Engine& engine, const AppOptions& options) {
+    engine.GetOrAddSystem<engine::InputSystem>();
+    (void)options;
+}
+
+int PrepareRun(engine::Engine& engine, const AppOptions& o) {
+    auto& rc = engine::RunConfig::current();
+    rc.headless = o.headless;
+    rc.autopilot = o.autopilot;
+    rc.fps = o.fps;
+    rc.screenWidth = o.screenWidth;
+    rc.screenHeight = o.screenHeight;
+    rc.dataDir = o.dataDir;
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "resources", ec)) {
+            std::fprintf(stderr, "wobbet: --content %s has no resources folder\n", o.contentDir.c_str());
+            return 2;
+        }
+        engine::Resources::SetFolder(std::filesystem::path(o.contentDir) / "resources");
+    }
+    engine::Random::InitState(rc.seed);
+    InstallSystems(engine, o);
+    content::RegisterContent(engine);
+    return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "content/scenes/Scenes.h"
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+void RegisterScenes(engine::Engine& engine) {
+    // Build order is part of the content contract: the ten arena levels come first (indices 0..9),
+    // then Launch, Home and the other modes. Modes register here as they are built.
+    engine.RegisterScene("Launch", BuildLaunch);
+    engine.RegisterScene("Sandbox", BuildSandbox);
+}
+
+void RegisterSettingsAssets() {}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+/// Scene builders, one per scene file, registered here in build order.
+void RegisterScenes(engine::Engine& engine);
+/// Settings assets checked at start-up.
+void RegisterSettingsAssets();
+
+void BuildLaunch();
+void BuildSandbox();
+
+}  // namespace content
