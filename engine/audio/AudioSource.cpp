@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Json.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -19,9 +19,7 @@ namespace {
 /// form (0.8f reads 0.8, not 0.800000011920929).
 Json TraceNumber(float v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f) return static_cast<long long>(v);
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::stod(std::string(buf, r.ptr));
+    return ShortestDouble(v);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioError.h"
+#include "engine/audio/AudioJson.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,6 +19,16 @@ using namespace engine;
 using namespace audio_test;
 
 namespace {
+/// A settings record referring to audio by name, as the audio manager's asset does.
+struct SoundRow {
+    Ref<AudioClip> clip;
+    Ref<AudioMixerGroup> output;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("clip", clip).Field("output", output);
+    }
+};
+
 class SourceTest : public ::testing::Test {
 protected:
     SourceTest() {
@@ -211,4 +222,25 @@ TEST_F(SourceTest, NamedClipsLoadOnceFromTheAudioFolder) {
     AudioSource* src = NewSource();
     src->PlayOneShot(btn);
     EXPECT_EQ(sounds.back()["key"], "Btn");
+}
+
+TEST_F(SourceTest, SettingsReferToClipsAndGroupsByName) {
+    AudioClips::SetFolder(WOBBET_GENERATED_DIR "/audio");
+    SoundRow row;
+    FromJsonText(R"({"clip":"Water","output":"SFX"})", row, "Audio.json");
+    ASSERT_TRUE(row.clip);
+    EXPECT_EQ(row.clip->name(), "Water");
+    EXPECT_EQ(row.output->name(), "SFX");
+    EXPECT_EQ(ToJsonText(row), R"({"clip":"Water","output":"SFX"})");
+    FromJsonText(R"({"clip":null,"output":""})", row, "Audio.json");
+    EXPECT_FALSE(row.clip);
+    EXPECT_FALSE(row.output);
+    try {
+        FromJsonText(R"({"clip":"Wat"})", row, "Audio.json");
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.file(), "Audio.json");
+        EXPECT_EQ(e.field(), "clip");
+    }
+    EXPECT_THROW(FromJsonText(R"({"clip":3})", row, "Audio.json"), DataError);
 }
