@@ -545,6 +545,7 @@ void Engine::Quit() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Frame() {
+    inFrame_ = true;
     realtime_ = clock_->Now();
     double unscaled = firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
     if (unscaled < 0) unscaled = 0;
@@ -574,6 +575,7 @@ void Engine::Frame() {
     }
     Compact();
     ++frame_;
+    inFrame_ = false;
 }
 
 }  // namespace engine

@@ -134,6 +134,8 @@ public:
     float deltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     long frameCount() const { return frame_; }
+    /// True while Frame() runs (a wait begun between frames may end in the coming frame).
+    bool inFrame() const { return inFrame_; }
     EngineSettings& settings() { return settings_; }
     Clock& clock() { return *clock_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -206,6 +208,7 @@ private:
     long frame_ = 0;
     bool firstFrame_ = true;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

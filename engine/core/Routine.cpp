@@ -11,7 +11,9 @@ namespace {
 WaitState Begin(Kind k) {
     WaitState w;
     w.kind = k;
-    w.startFrame = Engine::current().frameCount();
+    Engine& e = Engine::current();
+    // Between frames (start-up, tests) the coming frame counts as the next one.
+    w.startFrame = e.inFrame() ? e.frameCount() : e.frameCount() - 1;
     return w;
 }
 }  // namespace

@@ -55,7 +55,7 @@ void Trace::Emit(std::string_view ev, const Json& fields) {
     auto& s = State();
     if (!s.file && s.listeners.empty()) return;
     Engine* e = Engine::currentOrNull();
-    double t = e ? e->realtime() : 0.0;
+    double t = e ? e->clock().Now() : 0.0;
     Json line;
     line["t"] = std::round(t * 1e6) / 1e6;
     line["frame"] = e ? e->frameCount() : 0;

@@ -92,17 +92,17 @@ TEST(Routines, EndWhenTheOwnerIsDeactivatedOrDestroyed) {
     int count = 0;
     h->StartCoroutine(h->Frames(&count));
     w.Step(3);
-    EXPECT_EQ(count, 2);  // not in the frame it started
+    EXPECT_EQ(count, 3);  // begun between frames: the coming frame is the next one
     go->SetActive(false);
     go->SetActive(true);
     w.Step(3);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 3);
     h->StartCoroutine(h->Frames(&count));
     w.Step(2);
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 5);
     Object::Destroy(go);
     w.Step(3);
-    EXPECT_EQ(count, 4);  // the frame that carries out the destroy still ran it
+    EXPECT_EQ(count, 6);  // the frame that carries out the destroy still ran it
 }
 
 TEST(Routines, MayStopThemselvesFromInside) {
@@ -125,11 +125,9 @@ TEST(Routines, CustomWaitsArePolledOnceWhenBegunThenOncePerFrame) {
     };
     auto* u = GameObject::Create("U")->AddComponent<User>();
     u->StartCoroutine(u->Go());
-    EXPECT_EQ(u->wait.polls, 1);
+    EXPECT_EQ(u->wait.polls, 1);  // polled once when the wait begins
     w.Step();
-    EXPECT_EQ(u->wait.polls, 1);  // no wait ends (or polls again) in the frame it began
-    w.Step();
-    EXPECT_EQ(u->wait.polls, 2);
+    EXPECT_EQ(u->wait.polls, 2);  // then once per frame
     EXPECT_FALSE(u->done);
     w.Step();
     EXPECT_EQ(u->wait.polls, 3);
