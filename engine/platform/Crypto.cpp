@@ -1,5 +1,6 @@
 #include "engine/platform/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -79,6 +80,10 @@ std::vector<std::uint8_t> Aes256CbcEncrypt(std::span<const std::uint8_t> key, st
 std::vector<std::uint8_t> Aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                            std::span<const std::uint8_t> data) {
     return RunCbc(false, key, iv, data);
+}
+
+void SecureWipe(std::span<std::uint8_t> bytes) {
+    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
 }
 
 }  // namespace engine

@@ -24,4 +24,7 @@ std::vector<std::uint8_t> Aes256CbcEncrypt(std::span<const std::uint8_t> key, st
 std::vector<std::uint8_t> Aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                            std::span<const std::uint8_t> data);
 
+/// Overwrites key material with zeros in a way the compiler cannot drop.
+void SecureWipe(std::span<std::uint8_t> bytes);
+
 }  // namespace engine

@@ -1,0 +1,80 @@
+// A child process saves a record in a loop and is killed with SIGKILL at random moments; every
+// time, the record's file must be whole and readable.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/platform/Files.h"
+#include "game/Tamsel/File/FileStore.h"
+#include "game/Tamsel/File/Serializable.h"
+#include "tests/game/File/SaveWorld.h"
+
+using namespace save_test;
+
+namespace {
+
+/// A record large enough that a write takes a while.
+struct BigRecord : public Tamsel::Serializable<BigRecord> {
+    static constexpr const char* kFullTypeName = "SaveTest.BigRecord";
+    int counter = 0;
+    std::vector<int> payload = std::vector<int>(40000, 123456);
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("counter", counter).Field("payload", payload);
+    }
+};
+
+class KilledWhileSaving : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledWhileSaving, FileIsAlwaysWhole) {
+    DeviceSettings d;
+    d.encrypt = GetParam();
+    d.logType = 0;
+    SaveWorld world(d);
+    BigRecord* record = BigRecord::instance();
+    const auto settings = Tamsel::FileStore::Settings::FromDevice();
+    const std::string path = record->path();
+
+    std::mt19937 rng(20240611u + (d.encrypt ? 1u : 0u));
+    std::uniform_int_distribution<int> delayUs(500, 25000);
+    int lastCounter = 0;
+    int sawProgress = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);  // never outlive a stuck parent
+            for (int i = 1;; ++i) {
+                record->counter = lastCounter + i;
+                BigRecord::Save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        BigRecord read;
+        const auto bytes = engine::ReadWholeFile(path);
+        ASSERT_NO_THROW(engine::FromJsonText(Tamsel::FileStore::Decode(bytes, Tamsel::FileStore::Sniff(bytes), settings),
+                                             read, path))
+            << "round " << round;
+        ASSERT_EQ(read.payload.size(), 40000u);
+        ASSERT_GE(read.counter, lastCounter);
+        sawProgress += read.counter > lastCounter;
+        lastCounter = read.counter;
+    }
+    EXPECT_GT(sawProgress, 0);  // the children did get saves through
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KilledWhileSaving, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Encrypted" : "Plain"; });
+
+}  // namespace
