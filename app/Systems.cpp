@@ -8,13 +8,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/RunConfig.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
 
 namespace app {
 
 void InstallSystems(engine::Engine& engine, const AppOptions& options) {
-    engine.GetOrAddSystem<engine::InputSystem>();
     (void)options;
+    engine.GetOrAddSystem<engine::InputSystem>();
+    engine.GetOrAddSystem<engine::AudioSystem>();
 }
 
 int PrepareRun(engine::Engine& engine, const AppOptions& o) {
@@ -25,6 +28,7 @@ int PrepareRun(engine::Engine& engine, const AppOptions& o) {
     rc.screenWidth = o.screenWidth;
     rc.screenHeight = o.screenHeight;
     rc.dataDir = o.dataDir;
+    if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
     if (!o.contentDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "resources", ec)) {

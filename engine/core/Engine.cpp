@@ -61,6 +61,7 @@ Engine& Engine::current() {
 }
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
+    // Phases iterate over a snapshot of raw pointers, so adding a system from a hook is safe.
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
@@ -187,7 +188,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= fixed - kTimeEpsilon && n < settings_.maxFixedStepsPerFrame) {
         inFixedStep_ = true;
         ForEachLive([this](Behaviour* b) { CallSafely("FixedUpdate", b, [b] { b->FixedUpdate(); }); });
-        for (auto& s : systems_) s->OnFixedStep(static_cast<float>(fixed));
+        for (EngineSystem* s : SystemSnapshot()) s->OnFixedStep(static_cast<float>(fixed));
         inFixedStep_ = false;
         fixedAccumulator_ -= fixed;
         ++n;
@@ -502,7 +503,7 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::DoLoad(int buildIndex) {
-    for (auto& s : systems_) s->OnSceneUnloading(*activeScene_);
+    for (EngineSystem* s : SystemSnapshot()) s->OnSceneUnloading(*activeScene_);
     TearDownScene(activeScene_.get());
     // Queued destroys of survivors still apply; those of freed objects were dropped above.
     auto scene = std::make_unique<Scene>();
@@ -518,7 +519,7 @@ void Engine::DoLoad(int buildIndex) {
     ProcessDestroys();
     Compact();
     Trace::Emit("scene", Json{{"name", activeScene_->name}, {"index", buildIndex}});
-    for (auto& s : systems_) s->OnSceneLoaded(*activeScene_);
+    for (EngineSystem* s : SystemSnapshot()) s->OnSceneLoaded(*activeScene_);
     onSceneLoaded.Invoke(*activeScene_);
 }
 
@@ -529,7 +530,7 @@ void Engine::Pause(bool paused) {
     paused_ = paused;
     Trace::Emit("pause", Json{{"value", paused}});
     ForEachLive([&](Behaviour* b) { CallSafely("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
-    for (auto& s : systems_) s->OnPause(paused);
+    for (EngineSystem* s : SystemSnapshot()) s->OnPause(paused);
     onPause.Invoke(paused);
 }
 
@@ -555,18 +556,18 @@ void Engine::Frame() {
     deltaTime_ = static_cast<float>(unscaled * Time::timeScale.value());
     scaledTime_ += static_cast<double>(deltaTime_);
 
-    for (auto& s : systems_) s->OnInput();
+    for (EngineSystem* s : SystemSnapshot()) s->OnInput();
     RunStarts();
     RunFixedSteps();
-    for (auto& s : systems_) s->OnUIDispatch();
+    for (EngineSystem* s : SystemSnapshot()) s->OnUIDispatch();
     ForEachLive([this](Behaviour* b) { CallSafely("Update", b, [b] { b->Update(); }); });
     RunRoutines(false);
-    for (auto& s : systems_) s->OnAnimate(deltaTime_);
-    for (auto& s : systems_) s->OnAfterAnimate(deltaTime_);
+    for (EngineSystem* s : SystemSnapshot()) s->OnAnimate(deltaTime_);
+    for (EngineSystem* s : SystemSnapshot()) s->OnAfterAnimate(deltaTime_);
     ForEachLive([this](Behaviour* b) { CallSafely("LateUpdate", b, [b] { b->LateUpdate(); }); });
-    for (auto& s : systems_) s->OnRender();
+    for (EngineSystem* s : SystemSnapshot()) s->OnRender();
     RunRoutines(true);
-    for (auto& s : systems_) s->OnEndOfFrame();
+    for (EngineSystem* s : SystemSnapshot()) s->OnEndOfFrame();
     ProcessDestroys();
     if (pendingLoad_ >= 0) {
         int i = pendingLoad_;

@@ -159,6 +159,12 @@ public:
 
 private:
     void InsertSystem(std::unique_ptr<EngineSystem> s);
+    std::vector<EngineSystem*> SystemSnapshot() const {
+        std::vector<EngineSystem*> v;
+        v.reserve(systems_.size());
+        for (auto& s : systems_) v.push_back(s.get());
+        return v;
+    }
     void RunStarts();
     void RunFixedSteps();
     void RunRoutines(bool endOfFrame);
