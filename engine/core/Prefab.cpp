@@ -13,10 +13,15 @@ void Prefab::Build(GameObject& root) const {
     if (impl_ && impl_->build) impl_->build(root);
 }
 
+GameObject* Prefab::CreateRoot(Transform* parent) const {
+    if (impl_ && impl_->root) return impl_->root(impl_->name, parent);
+    return GameObject::Create(name(), parent);
+}
+
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab.valid()) throw NullReference("Instantiate of an empty template");
     ConstructionScope scope;
-    GameObject* root = GameObject::Create(prefab.name(), parent);
+    GameObject* root = prefab.CreateRoot(parent);
     prefab.Build(*root);
     return root;
 }
@@ -24,7 +29,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
     if (!prefab.valid()) throw NullReference("Instantiate of an empty template");
     ConstructionScope scope;
-    GameObject* root = GameObject::Create(prefab.name(), parent);
+    GameObject* root = prefab.CreateRoot(parent);
     prefab.Build(*root);
     root->transform()->SetPositionAndRotation(position, rotation);
     return root;

@@ -17,10 +17,15 @@ class Transform;
 class Prefab {
 public:
     using Builder = std::function<void(GameObject& root)>;
+    /// Makes the root object of a copy (name, parent); UI templates give their root a rect
+    /// transform this way (`GameObject::Create<RectTransform>`). Null: a plain transform.
+    using RootFactory = GameObject* (*)(std::string name, Transform* parent);
     Prefab() = default;
-    Prefab(std::string name, Builder build)
-        : impl_(std::make_shared<Impl>(Impl{std::move(name), std::move(build)})) {}
+    Prefab(std::string name, Builder build, RootFactory root = nullptr)
+        : impl_(std::make_shared<Impl>(Impl{std::move(name), std::move(build), root})) {}
     const std::string& name() const;
+    /// Creates the root object of a copy, named after the template, under `parent`.
+    GameObject* CreateRoot(Transform* parent) const;
     bool valid() const { return impl_ != nullptr; }
     explicit operator bool() const { return valid(); }
     void Build(GameObject& root) const;
@@ -29,6 +34,7 @@ private:
     struct Impl {
         std::string name;
         Builder build;
+        RootFactory root = nullptr;
     };
     std::shared_ptr<Impl> impl_;
 };

@@ -1,0 +1,35 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+std::vector<LayoutGroup::Child> LayoutGroup::LayoutChildren() const {
+    std::vector<Child> out;
+    for (Transform* t : transform()->children()) {
+        auto* rt = dynamic_cast<RectTransform*>(t);
+        if (!rt || !rt->gameObject()->activeSelf()) continue;
+        Vector2 pref = rt->size();
+        if (auto* le = rt->gameObject()->GetComponent<LayoutElement>(); le && le->enabled()) {
+            if (le->ignoreLayout) continue;
+            if (le->preferredWidth >= 0) pref.x = le->preferredWidth;
+            if (le->preferredHeight >= 0) pref.y = le->preferredHeight;
+        }
+        out.push_back({rt, pref});
+    }
+    return out;
+}
+
+void LayoutGroup::Place(RectTransform* c, float left, float top, Vector2 size) {
+    c->SetAnchors(Vector2(0, 1), Vector2(0, 1));
+    c->SetSizeDelta(size);
+    Vector2 pv = c->pivot();
+    c->SetAnchoredPosition(Vector2(left + size.x * pv.x, -(top + size.y * (1 - pv.y))));
+}
+
+float LayoutGroup::alignX() const { return HorizontalBand(childAlignment) * 0.5f; }
+float LayoutGroup::alignY() const { return VerticalBand(childAlignment) * 0.5f; }
+
+}  // namespace engine
