@@ -127,14 +127,22 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavMeshBuildInput& input, const N
     cfg.detailSampleMaxError = cfg.ch;
     if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
 
-    // Bounds of everything, with room for the erosion border.
-    Vector3 lo = input.triangleCorners.front(), hi = lo;
-    for (const Vector3& v : input.triangleCorners) {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
+    // Bounds of the walkable geometry only (water and walls far below or around it add cells
+    // and nothing walkable), with room for the erosion border and the agent's height.
+    bool any = false;
+    Vector3 lo, hi;
+    for (size_t t = 0; t < input.triangleAreas.size(); ++t) {
+        if (input.triangleAreas[t] < 0) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const Vector3 v = input.triangleCorners[t * 3 + k];
+            lo = any ? Vector3::Min(lo, v) : v;
+            hi = any ? Vector3::Max(hi, v) : v;
+            any = true;
+        }
     }
+    if (!any) return Fail("no walkable geometry");
     const float pad = cfg.cs * 2.0f;
-    const float bmin[3] = {lo.x - pad, lo.y - cfg.ch, lo.z - pad};
+    const float bmin[3] = {lo.x - pad, lo.y - s.agentClimb - cfg.ch, lo.z - pad};
     const float bmax[3] = {hi.x + pad, hi.y + s.agentHeight, hi.z + pad};
     rcCalcGridSize(bmin, bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > 4096LL * 4096LL)

@@ -53,6 +53,9 @@ TEST_F(NavMeshTest, APathGoesAroundWhatBlocksTheStraightLine) {
         {"cut-out hole",
          {floor, {"Hole", {0, -1, -1}, {3, 2.4f, 14}, Quaternion::identity(), false}},
          {-1.5f, -8, 1.5f, 6}},
+        {"turned cut-out hole",  // 14 long across x, turned a quarter about y
+         {floor, {"Hole", {0, -1, -1}, {14, 2.4f, 3}, Quaternion::Euler(0, 90, 0), false}},
+         {-1.5f, -8, 1.5f, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
