@@ -48,7 +48,11 @@ struct AnimatorStateInfo {
 ///   state's clip when it animates it, else the value the transform had when the animator bound it
 ///   (its bind pose). A cross-fade blends the two states' poses (rotations spherically).
 /// - An event fires once when playback crosses its time, also when one frame skips past it or past
-///   several (in time order); a looping clip fires its events again in every loop.
+///   several (in time order); a looping clip fires its events again in every loop. During a
+///   cross-fade the events of both states fire. An event that disables or rebinds its own
+///   animator stops the rest of that frame's events; after a disable they fire once re-enabled.
+/// - Transitions are checked once a frame before playback moves on: transitions from any state
+///   first, then the current state's, in the order added; the first that holds is taken.
 /// - Parameters unknown to the controller are ignored with one warning per name.
 class Animator : public Behaviour {
 public:
