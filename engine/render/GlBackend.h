@@ -1,0 +1,14 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Window;
+
+/// The OpenGL 3.3 core renderer drawing into `window` (its context must be current): sky,
+/// shadow-mapped lit meshes, unlit and transparent meshes, particles, then the 2D list.
+std::unique_ptr<RenderBackend> CreateGlBackend(Window& window);
+
+}  // namespace engine

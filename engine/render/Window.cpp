@@ -1,0 +1,245 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/GlBackend.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+Window* g_current = nullptr;
+
+std::string KeyName(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+    switch (k) {
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "Return";
+        case SDLK_UP: return "UpArrow";
+        case SDLK_DOWN: return "DownArrow";
+        case SDLK_LEFT: return "LeftArrow";
+        case SDLK_RIGHT: return "RightArrow";
+        case SDLK_TAB: return "Tab";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_F1: return "F1";
+        case SDLK_F2: return "F2";
+        case SDLK_F3: return "F3";
+        default: return {};
+    }
+}
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    struct Listener {
+        int token;
+        std::function<void(const WindowEvent&)> neutral;
+        std::function<void(const SDL_Event&)> raw;
+    };
+    std::vector<Listener> listeners;
+    int nextToken = 1;
+};
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+    if (g_current) {
+        error = "a window is already open";
+        return nullptr;
+    }
+    // Mouse clicks stay mouse events; touch screens give finger events of their own.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        if (error.empty()) error = "no video device";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                   (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    for (int samples : {std::max(0, s.msaaSamples), 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        impl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, s.width), std::max(1, s.height), flags);
+        if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+        if (impl->context) break;
+        error = SDL_GetError();
+        if (impl->window) SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+        if (samples == 0) break;
+    }
+    if (!impl->context) {
+        if (error.empty()) error = "cannot create an OpenGL 3.3 context";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    // Adaptive vsync first, plain vsync next; without either the frame loop still runs.
+    if (s.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!s.vsync) SDL_GL_SetSwapInterval(0);
+    std::unique_ptr<Window> w(new Window(std::move(impl)));
+    g_current = w.get();
+    return w;
+}
+
+Window* Window::current() { return g_current; }
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (g_current == this) g_current = nullptr;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+Vector2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return Vector2(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vector2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return Vector2(static_cast<float>(w), static_cast<float>(h));
+}
+
+Rect Window::screenViewport() const {
+    const Vector2 d = drawableSize();
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    if (sw <= 0 || sh <= 0 || d.x <= 0 || d.y <= 0) return Rect(0, 0, d.x, d.y);
+    const float scale = std::min(d.x / sw, d.y / sh);
+    const float w = std::floor(sw * scale + 0.5f), h = std::floor(sh * scale + 0.5f);
+    return Rect(std::floor((d.x - w) * 0.5f), std::floor((d.y - h) * 0.5f), w, h);
+}
+
+Vector2 Window::WindowToScreen(float x, float y) const {
+    const Vector2 ws = size(), d = drawableSize();
+    const float px = ws.x > 0 ? x * d.x / ws.x : x;
+    const float pyTop = ws.y > 0 ? y * d.y / ws.y : y;
+    const Rect v = screenViewport();
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    if (v.width <= 0 || v.height <= 0) return Vector2();
+    const float fromBottom = d.y - pyTop;
+    return Vector2((px - v.x) / v.width * sw, (fromBottom - v.y) / v.height * sh);
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+int Window::AddListener(std::function<void(const WindowEvent&)> l) {
+    impl_->listeners.push_back({impl_->nextToken, std::move(l), nullptr});
+    return impl_->nextToken++;
+}
+
+int Window::AddRawListener(std::function<void(const SDL_Event&)> l) {
+    impl_->listeners.push_back({impl_->nextToken, nullptr, std::move(l)});
+    return impl_->nextToken++;
+}
+
+void Window::RemoveListener(int token) {
+    auto& v = impl_->listeners;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Impl::Listener& l) { return l.token == token; }), v.end());
+}
+
+void Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Dispatch(e);
+}
+
+void Window::WaitEvents(int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(0, timeoutMs))) {
+        Dispatch(e);
+        PumpEvents();
+    }
+}
+
+void Window::Dispatch(const SDL_Event& e) {
+    // Listeners may add or remove listeners: work on a copy.
+    const auto listeners = impl_->listeners;
+    for (const auto& l : listeners) {
+        if (l.raw) l.raw(e);
+    }
+    WindowEvent ev;
+    bool have = true;
+    const Vector2 ws = size();
+    auto place = [&](float x, float y) {
+        ev.position = WindowToScreen(x, y);
+        ev.onScreen = ev.position.x >= 0 && ev.position.y >= 0 && ev.position.x <= static_cast<float>(Screen::width()) &&
+                      ev.position.y <= static_cast<float>(Screen::height());
+    };
+    switch (e.type) {
+        case SDL_QUIT: ev.type = WindowEvent::Type::Quit; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: ev.type = WindowEvent::Type::Quit; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = WindowEvent::Type::FocusLost; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = WindowEvent::Type::FocusGained; break;
+                case SDL_WINDOWEVENT_MINIMIZED: ev.type = WindowEvent::Type::Minimized; break;
+                case SDL_WINDOWEVENT_RESTORED: ev.type = WindowEvent::Type::Restored; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    ev.type = WindowEvent::Type::Resized;
+                    ev.size = drawableSize();
+                    break;
+                default: have = false; break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) { have = false; break; }
+            ev.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::PointerDown : WindowEvent::Type::PointerUp;
+            ev.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            place(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) { have = false; break; }
+            ev.type = WindowEvent::Type::PointerMove;
+            place(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            ev.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::FingerDown
+                      : e.type == SDL_FINGERUP ? WindowEvent::Type::FingerUp
+                                               : WindowEvent::Type::FingerMove;
+            ev.fingerId = static_cast<long long>(e.tfinger.fingerId);
+            place(e.tfinger.x * ws.x, e.tfinger.y * ws.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            ev.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+            ev.key = KeyName(e.key.keysym.sym);
+            ev.repeat = e.key.repeat != 0;
+            have = !ev.key.empty();
+            break;
+        case SDL_MOUSEWHEEL:
+            ev.type = WindowEvent::Type::Wheel;
+            ev.wheel = Vector2(e.wheel.preciseX, e.wheel.preciseY);
+            break;
+        default: have = false; break;
+    }
+    if (!have) return;
+    for (const auto& l : listeners) {
+        if (l.neutral) l.neutral(ev);
+    }
+}
+
+std::unique_ptr<RenderBackend> Window::CreateBackend() { return CreateGlBackend(*this); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/WindowEvents.h"
+
+union SDL_Event;
+
+namespace engine {
+
+/// How the window opens.
+struct WindowSettings {
+    std::string title = "Wobbet";
+    /// Window size in points (default portrait 540x960, half the 1080x1920 screen).
+    int width = 540, height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    /// Open without showing (tests under a virtual display may still want it visible).
+    bool hidden = false;
+    /// Multisample anti-aliasing samples (0 = off); falls back to none when unsupported.
+    int msaaSamples = 4;
+};
+
+/// The app's one window: an SDL2 window with an OpenGL 3.3 core context. The logical screen
+/// (`Screen`) is scaled to fit the window keeping its shape, with bars on the long sides.
+class Window {
+public:
+    /// Opens the window; on failure returns null and sets `error` to a short reason.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    /// The open window, or null.
+    static Window* current();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Reads every pending event and hands it to the listeners.
+    void PumpEvents();
+    /// Waits up to `timeoutMs` for an event, then pumps (a paused window).
+    void WaitEvents(int timeoutMs);
+    /// Shows the drawn frame (after rendering; screenshots are read before this).
+    void Swap();
+
+    /// Engine-neutral events; returns a token for RemoveListener.
+    int AddListener(std::function<void(const WindowEvent&)> listener);
+    /// The raw SDL events, for modules allowed to read SDL (the input layer's SDL feed).
+    int AddRawListener(std::function<void(const SDL_Event&)> listener);
+    void RemoveListener(int token);
+
+    /// Window size in points and drawable size in device pixels.
+    Vector2 size() const;
+    Vector2 drawableSize() const;
+    /// Where the logical screen sits in the drawable, device pixels from the bottom left.
+    Rect screenViewport() const;
+    /// Window points (origin top-left) to logical screen pixels (origin bottom-left).
+    Vector2 WindowToScreen(float x, float y) const;
+    void SetTitle(const std::string& title);
+
+    /// A renderer that draws into this window with OpenGL.
+    std::unique_ptr<RenderBackend> CreateBackend();
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    void Dispatch(const SDL_Event& e);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
