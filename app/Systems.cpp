@@ -8,7 +8,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/RunConfig.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics2d/Physics2DWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 
@@ -18,6 +22,10 @@ void InstallSystems(engine::Engine& engine, const AppOptions& options) {
     (void)options;
     engine.GetOrAddSystem<engine::InputSystem>();
     engine.GetOrAddSystem<engine::AudioSystem>();
+    engine.GetOrAddSystem<engine::Physics2DWorld>();
+    engine.GetOrAddSystem<engine::NavMeshWorld>();
+    engine.GetOrAddSystem<engine::AnimatorSystem>();
+    engine.GetOrAddSystem<engine::TweenSystem>();
 }
 
 int PrepareRun(engine::Engine& engine, const AppOptions& o) {
