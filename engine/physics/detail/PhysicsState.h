@@ -1,0 +1,261 @@
+#pragma once
+// Internal state of the physics world: what each body, collider and joint component has in
+// Bullet. Physics module internals: included by the module's .cpp files only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/detail/BulletWorld.h"
+
+namespace engine {
+class GameObject;
+class HingeJoint;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct BodyState;
+struct ColliderState;
+struct JointState;
+class WorldImpl;
+
+/// What a Bullet collision object's user pointer leads to.
+struct ProxyInfo {
+    /// The body the object belongs to (the body itself or the body a trigger follows); null when static.
+    BodyState* body = nullptr;
+    /// The one collider of a plain object, or null for a compound body.
+    ColliderState* single = nullptr;
+    /// A compound body's colliders by child index.
+    const std::vector<ColliderState*>* parts = nullptr;
+    bool trigger = false;
+
+    ColliderState* Part(int index) const {
+        if (parts) return index >= 0 && index < static_cast<int>(parts->size()) ? (*parts)[static_cast<size_t>(index)] : nullptr;
+        return single;
+    }
+};
+
+/// A pose without scale: rotation and position of an object or a frame.
+using Pose = btTransform;
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    WorldImpl* world = nullptr;
+    bool active = false;
+
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    ProxyInfo proxy;
+    /// Centre-of-mass frame relative to the object's pose.
+    Pose com = Pose::getIdentity();
+    btVector3 localInertia{1, 1, 1};
+    Vector3 scale{1, 1, 1};
+    std::vector<ColliderState*> parts;     // solid colliders, creation order = child order
+    std::vector<ColliderState*> triggers;  // trigger colliders that follow the body
+    std::vector<JointState*> joints;       // joints that use this body (either side)
+    std::vector<BodyState*> noCollide;     // bodies joined to this one without collision
+    std::uint64_t stamp = 0;
+    int depth = 0;
+    bool shapeDirty = true;
+
+    // Driving between steps.
+    bool apiMoved = false;  // pose set through the Rigidbody: write it back after the step
+    bool hasMoveTarget = false;
+    Pose moveTarget = Pose::getIdentity();  // object pose
+    btVector3 force{0, 0, 0}, torque{0, 0, 0};
+    btVector3 accel{0, 0, 0}, angAccel{0, 0, 0};
+    btVector3 impulse{0, 0, 0}, angImpulse{0, 0, 0};
+    btVector3 dv{0, 0, 0}, dw{0, 0, 0};
+    bool hasPending = false;
+    // Set before the body exists in Bullet.
+    btVector3 initVel{0, 0, 0}, initAngVel{0, 0, 0};
+    btVector3 preStepVelocity{0, 0, 0};
+
+    bool dynamic() const;
+    Pose ObjectPose() const { return body->getWorldTransform() * com.inverse(); }
+    void ClearPending();
+};
+
+struct ColliderState {
+    enum class Role { None, Static, Part, Trigger };
+    Collider* c = nullptr;
+    WorldImpl* world = nullptr;
+    bool active = false;
+    bool dirty = true;
+    Role role = Role::None;
+    BodyState* body = nullptr;
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // Static and Trigger roles
+    ProxyInfo proxy;
+    /// Pose of the shape relative to the body's object pose (Part, Trigger) or the world (Static).
+    Pose objLocal = Pose::getIdentity();
+    /// Pose of the shape relative to the body's centre-of-mass frame (Part in a compound, Trigger).
+    Pose local = Pose::getIdentity();
+    int childIndex = -1;
+    Vector3 scale{1, 1, 1};
+    std::uint64_t stamp = 0;
+    /// Transforms from the collider's up to the body's (exclusive): a change means re-parenting.
+    std::vector<const Transform*> chain;
+    int layer = 0;
+    double volume = 0;
+    bool isTrigger = false;
+    ColliderShape lastShape;
+
+    bool trigger() const { return isTrigger; }
+    /// The world pose of the shape (as of the last sync).
+    btTransform WorldTransform() const;
+};
+
+struct JointState {
+    HingeJoint* joint = nullptr;
+    WorldImpl* world = nullptr;
+    bool active = false;
+    bool dirty = true;         // (re)create the constraint
+    bool framesDirty = false;  // re-derive the frames (scale or centre of mass changed)
+    bool noCollide = false;    // the two bodies were told not to collide
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyState* own = nullptr;
+    BodyState* connected = nullptr;
+    btQuaternion basisOwn = btQuaternion::getIdentity();        // in the own object's frame
+    btQuaternion basisConnected = btQuaternion::getIdentity();  // in the connected object's frame or the world
+};
+
+/// One touching pair of colliders in a step, a (lower creation order) first.
+struct PairPoint {
+    btVector3 point, normalA;  // normalA points from b towards a
+    float separation;
+    float impulse;
+};
+struct ContactPair {
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    std::uint64_t ida = 0, idb = 0;
+    std::vector<PairPoint> points;
+    bool trigger = false;
+};
+
+/// The physics world's implementation behind PhysicsWorld.
+class WorldImpl {
+public:
+    explicit WorldImpl(PhysicsWorld* owner);
+    ~WorldImpl();
+
+    // Components come and go.
+    BodyState* Track(Rigidbody* rb);
+    ColliderState* Track(Collider* c);
+    JointState* Track(HingeJoint* j);
+    void Untrack(BodyState* s);
+    void Untrack(ColliderState* s);
+    void Untrack(JointState* s);
+    void SetActive(BodyState* s, bool on);
+    void SetActive(ColliderState* s, bool on);
+    void SetActive(JointState* s, bool on);
+    void MarkDirty(ColliderState* s);
+    void MarkDirty(JointState* s);
+    void MarkStructureDirty() { structureDirty_ = true; }
+
+    // Body changes that take effect at once.
+    void ApplyKinematic(BodyState& b);
+    void ApplyMassProps(BodyState& b);
+    void ApplyFactors(BodyState& b);
+    void ApplyGravity(BodyState& b);
+    void ApplyDamping(BodyState& b);
+    void Wake(BodyState& b);
+    void ApplyJointMotor(JointState& j);
+    void TeleportBody(BodyState& b, const Pose& objectPose);
+
+    /// Brings Bullet up to date with the components and transforms.
+    void Sync();
+    void Step(float dt);
+
+    // Queries.
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction q);
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
+                                      QueryTriggerInteraction q);
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int mask,
+                 QueryTriggerInteraction q);
+
+    // Settings.
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 g);
+    bool queriesHitTriggers = true;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    int solverIterations() const;
+    void SetSolverIterations(int n);
+    bool sleepingAllowed() const { return sleepingAllowed_; }
+    void SetSleepingAllowed(bool on);
+
+    /// Whether the pair of bodies must not collide (jointed neighbours, one body).
+    bool BodiesIgnore(const BodyState* a, const BodyState* b) const;
+
+    btDiscreteDynamicsWorld* dynamics() { return bw_.world.get(); }
+    std::uint64_t steps() const { return steps_; }
+    std::size_t touchingPairs() const { return prevPairs_.size(); }
+    bool inStep() const { return stepping_; }
+
+private:
+    void DetectTransformChanges();
+    void RebuildStructure();
+    void CreateBody(BodyState& b);
+    void DestroyBody(BodyState& b);
+    void RebuildBodyShape(BodyState& b);
+    void Assign(ColliderState& c);
+    void Release(ColliderState& c, bool purgeContacts);
+    void BuildJoint(JointState& j);
+    void ReleaseJoint(JointState& j);
+    void DeriveFrames(JointState& j);
+    void UpdateFilter(btCollisionObject* obj, std::uint32_t group, std::uint32_t mask);
+    void RefreshFilters();
+    void SortWriteOrder();
+    void WriteBack();
+    void CollectContacts();
+    void DeliverContacts();
+    void PurgePairs(const ColliderState* c);
+    void EnsureAabbs();
+    bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
+    std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
+
+    PhysicsWorld* owner_;
+    BulletWorld bw_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerMasks_{};
+    bool sleepingAllowed_ = true;
+    float dampingDt_ = 0.02f;
+
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::vector<BodyState*> writeOrder_;
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+    bool structureDirty_ = true;
+    bool writeOrderDirty_ = true;
+    bool aabbsStale_ = false;
+    std::uint64_t syncedStamp_ = ~std::uint64_t{0};
+    std::uint64_t steps_ = 0;
+    bool stepping_ = false;
+
+    std::vector<ContactPair> pairs_;      // this step, sorted
+    std::vector<ContactPair> prevPairs_;  // last step, sorted
+};
+
+/// World transform of a collider's shape, for queries.
+btTransform ShapeWorldTransform(const ColliderState& c);
+
+}  // namespace engine::physics_detail
