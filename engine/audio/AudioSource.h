@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Object.h"
 
 namespace engine {
