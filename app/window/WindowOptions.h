@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/render/Window.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// How the windowed app runs.
+struct WindowOptions {
+    /// Title, size (default 540x960 points), vsync. A size of 0 picks half the logical screen,
+    /// shrunk to fit a 1000-point-high desktop.
+    engine::WindowSettings window{"Wobbet", 0, 0};
+    /// Write a PNG of the window once `screenshotAt` seconds of real time have passed, then end
+    /// the run (like `--seconds`, without quit hooks).
+    std::string screenshotFile;
+    double screenshotAt = 0;
+    /// End the run after this much real time (no quit hooks), if set.
+    std::optional<double> seconds;
+    /// Highest frame rate when vsync does not pace the loop.
+    double maxFps = 120;
+};
+
+}  // namespace app

@@ -1,0 +1,125 @@
+// The windowed frame driver: screenshot runs end by themselves; window close quits through the
+// quit hooks; focus loss and return pause and resume.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "XvfbDisplay.h"
+#include "app/window/RunWindowed.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+// Pushes SDL events from inside a frame, as a person acting on the window would.
+class EventPusher : public Behaviour {
+public:
+    int atFrame = 3;
+    std::vector<Uint8> windowEvents;  // SDL_WINDOWEVENT_* to push, in order
+    bool thenQuit = false;
+
+protected:
+    void Update() override {
+        if (++frames_ != atFrame) return;
+        for (Uint8 we : windowEvents) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = we;
+            SDL_PushEvent(&e);
+        }
+        if (thenQuit) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+
+void BasicScene(Engine& eng) {
+    eng.RegisterScene("Test", [] {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+        cam->GetComponent<Camera>()->backgroundColor = Color(1, 0.5f, 0);
+    });
+    eng.LoadSceneNow("Test");
+}
+}  // namespace
+
+class RunWindowedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display_.ok()) GTEST_SKIP() << "no virtual display: " << display_.why();
+    }
+    render_test::XvfbDisplay display_;
+};
+
+TEST_F(RunWindowedTest, ScreenshotRunWritesThePictureAndEnds) {
+    const std::string path = (std::filesystem::temp_directory_path() / "wobbet-run-windowed.png").string();
+    std::filesystem::remove(path);
+    app::WindowOptions o;
+    o.screenshotFile = path;
+    o.screenshotAt = 0.2;
+    o.seconds = 20;  // a safety net: the screenshot must end the run long before
+    bool quitHooks = false;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        eng.onQuit.AddListener([&] { quitHooks = true; });
+        BasicScene(eng);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(quitHooks);  // ends like a timed run
+    auto shot = Texture2D::LoadPng(path);
+    EXPECT_EQ(shot->width(), 540);
+    EXPECT_EQ(shot->height(), 960);
+    const Color c = shot->GetPixel(270, 480);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_NEAR(c.g, 0.5f, 0.02f);
+    std::filesystem::remove(path);
+}
+
+TEST_F(RunWindowedTest, CloseQuitsAndFocusLossPauses) {
+    std::vector<bool> pauses;
+    bool quitHooks = false;
+    app::WindowOptions o;
+    o.seconds = 20;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        eng.onQuit.AddListener([&] { quitHooks = true; });
+        eng.onPause.AddListener([&](bool p) { pauses.push_back(p); });
+        BasicScene(eng);
+        auto* pusher = GameObject::Create("Pusher")->AddComponent<EventPusher>();
+        pusher->windowEvents = {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+                                SDL_WINDOWEVENT_RESTORED};
+        pusher->thenQuit = true;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(quitHooks);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
+    // Without any display the driver refuses with the documented line.
+    const char* had = std::getenv("DISPLAY");
+    const std::string saved = had ? had : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    testing::internal::CaptureStderr();
+    const int rc = app::RunWindowed(app::WindowOptions{}, [](Engine&) { FAIL() << "setup must not run"; });
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(err.rfind("wobbet: cannot open a window (", 0), 0u) << err;
+    EXPECT_NE(err.find("); run `wobbet --headless` to play without one\n"), std::string::npos);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
