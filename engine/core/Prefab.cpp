@@ -1,5 +1,7 @@
 #include "engine/core/Prefab.h"
 
+#include <map>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -7,6 +9,22 @@ namespace engine {
 const std::string& Prefab::name() const {
     static const std::string empty;
     return impl_ ? impl_->name : empty;
+}
+
+namespace {
+std::map<std::string, Prefab>& Registry() {
+    static std::map<std::string, Prefab> r;
+    return r;
+}
+}  // namespace
+
+void Prefab::Register(const Prefab& prefab) {
+    if (prefab.valid()) Registry()[prefab.name()] = prefab;
+}
+
+Prefab Prefab::Find(const std::string& name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? Prefab() : it->second;
 }
 
 void Prefab::Build(GameObject& root) const {

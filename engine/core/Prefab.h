@@ -30,6 +30,11 @@ public:
     explicit operator bool() const { return valid(); }
     void Build(GameObject& root) const;
 
+    /// Named templates that data files (settings assets, levels) refer to by name.
+    static void Register(const Prefab& prefab);
+    /// The registered template of that name, or an empty Prefab.
+    static Prefab Find(const std::string& name);
+
 private:
     struct Impl {
         std::string name;
