@@ -300,6 +300,9 @@ void FromJsonText(const std::string& text, T& record, const std::string& file) {
         j = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(file, "", std::string("not valid JSON at byte ") + std::to_string(e.byte) + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // The parser reports some malformed numbers (1e999) as out_of_range, not parse_error.
+        throw DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     JsonCodec<T>::Read(j, record, JsonContext{&file, ""});
 }

@@ -141,6 +141,7 @@ std::vector<DamagedCase> DamagedCases() {
     cases.push_back({"", false, "[true,true]"});
     cases.push_back({"", false, R"({"enableMusic":1,"enableSound":true})"});
     cases.push_back({"", false, R"({"enableMusic":null})"});
+    cases.push_back({"", false, R"({"enableMusic":true,"n":1e999})"});  // a number the parser cannot hold
     cases.push_back({"", false, "{\"enableMusic\":true,\"x\":\"\xff\"}"});
     cases.push_back({"", false, ReadText(kCorpus / "good.ea.ok")});  // encrypted file read with encrypt off
     return cases;
