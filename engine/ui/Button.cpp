@@ -9,9 +9,11 @@ namespace engine {
 
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
-    for (Transform* t = transform(); t; t = t->parent()) {
-        auto* g = t->gameObject()->GetComponent<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
+    const CanvasSystem* cs = CanvasSystem::Find();
+    for (Transform* t = transform(); t && cs; t = t->parent()) {
+        const CanvasSystem::Node* n = cs->NodeOf(t->gameObject());
+        CanvasGroup* g = n ? n->group : nullptr;
+        if (!g || !g->alive() || !g->enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
     }

@@ -11,15 +11,20 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
+    CanvasSystem* cs = CanvasSystem::Find();
+    if (!cs) return const_cast<Canvas*>(root);
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+        if (auto* n = cs->NodeOf(t->gameObject()); n && n->canvas && n->canvas->alive() && n->canvas->enabled())
+            root = n->canvas;
     return const_cast<Canvas*>(root);
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
-Vector2 Canvas::WorldToScreen(Vector3 world, bool* visible) const {
-    const Canvas* root = rootCanvas();
+Vector2 Canvas::WorldToScreen(Vector3 world, bool* visible) const { return rootCanvas()->RootToScreen(world, visible); }
+
+Vector2 Canvas::RootToScreen(Vector3 world, bool* visible) const {
+    const Canvas* root = this;
     if (root->renderMode == RenderMode::ScreenSpaceOverlay) {
         if (visible) *visible = true;
         return {world.x, world.y};
@@ -37,12 +42,16 @@ Vector2 Canvas::WorldToScreen(Vector3 world, bool* visible) const {
 }
 
 std::array<Vector2, 4> Canvas::ScreenCorners(const RectTransform& rt, bool* visible) const {
+    return rootCanvas()->RootScreenCorners(rt, visible);
+}
+
+std::array<Vector2, 4> Canvas::RootScreenCorners(const RectTransform& rt, bool* visible) const {
     auto w = rt.GetWorldCorners();
     std::array<Vector2, 4> out;
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
         bool v = true;
-        out[static_cast<size_t>(i)] = WorldToScreen(w[static_cast<size_t>(i)], &v);
+        out[static_cast<size_t>(i)] = RootToScreen(w[static_cast<size_t>(i)], &v);
         ok = ok && v;
     }
     if (visible) *visible = ok;

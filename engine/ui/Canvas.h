@@ -46,6 +46,8 @@ public:
     Vector2 WorldToScreen(Vector3 world, bool* visible = nullptr) const;
     /// The element's four corners on the screen (lower-left, upper-left, upper-right, lower-right).
     std::array<Vector2, 4> ScreenCorners(const RectTransform& rt, bool* visible = nullptr) const;
+    /// As ScreenCorners, for a canvas known to be a root (the canvas system's walks).
+    std::array<Vector2, 4> RootScreenCorners(const RectTransform& rt, bool* visible = nullptr) const;
 
 protected:
     void OnAttached() override;
@@ -53,6 +55,7 @@ protected:
 
 private:
     friend class CanvasSystem;
+    Vector2 RootToScreen(Vector3 world, bool* visible) const;
     float scaleFactor_ = 1.0f;
     // World-space projection of the root for this frame (set by the canvas system).
     bool projected_ = false;

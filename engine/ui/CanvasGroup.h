@@ -15,6 +15,10 @@ public:
     bool blocksRaycasts = true;
     /// When set, groups above this one have no effect below it (default false).
     bool ignoreParentGroups = false;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 }  // namespace engine

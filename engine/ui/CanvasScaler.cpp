@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/CanvasSystem.h"
+
 namespace engine {
+
+void CanvasScaler::OnAttached() { CanvasSystem::Get().AddPart(this); }
+void CanvasScaler::OnDetached() {
+    if (auto* cs = CanvasSystem::Find()) cs->RemovePart(this);
+}
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
     float s = scaleFactor;

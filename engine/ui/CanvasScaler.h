@@ -26,6 +26,10 @@ public:
 
     /// Screen pixels per canvas unit for a screen of `screen` pixels (never 0 or negative).
     float ScaleFor(Vector2 screen) const;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,9 +32,9 @@ struct WalkState {
 
 bool Usable(const Component* c) { return c && c->alive(); }
 
-/// Applies the CanvasGroup and RectMask2D of `go` to the state.
-void Enter(GameObject* go, const Canvas& canvas, WalkState& s) {
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+/// Applies the CanvasGroup and RectMask2D of an object to the state.
+void Enter(GameObject* go, const CanvasSystem::Node& n, const Canvas& canvas, WalkState& s) {
+    if (CanvasGroup* g = n.group; g && g->alive() && g->enabled()) {
         if (g->ignoreParentGroups) {
             s.alpha = 1.0f;
             s.blocksRaycasts = true;
@@ -40,9 +42,9 @@ void Enter(GameObject* go, const Canvas& canvas, WalkState& s) {
         s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         if (!g->blocksRaycasts) s.blocksRaycasts = false;
     }
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
+    if (RectMask2D* m = n.mask; m && m->alive() && m->enabled()) {
         if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
-            auto q = canvas.ScreenCorners(*rt);
+            auto q = canvas.RootScreenCorners(*rt);
             float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
             for (auto& p : q) {
                 x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -55,28 +57,24 @@ void Enter(GameObject* go, const Canvas& canvas, WalkState& s) {
     }
 }
 
-template <class F>
-void Walk(Transform* t, const Canvas& canvas, WalkState s, F& visit) {
-    GameObject* go = t->gameObject();
-    if (!go->alive() || !go->activeSelf()) return;
-    Enter(go, canvas, s);
-    visit(go, s);
-    for (Transform* c : t->children()) Walk(c, canvas, s, visit);
-}
-
-template <class F>
-void WalkLayout(Transform* t, F& visit) {
-    GameObject* go = t->gameObject();
-    if (!go->alive() || !go->activeSelf()) return;
-    visit(go);
-    for (Transform* c : t->children()) WalkLayout(c, visit);
-}
-
 bool CanvasLive(const Canvas* c) {
     return Usable(c) && c->enabled() && c->gameObject()->activeInHierarchy() && c->isRootCanvas();
 }
 
 }  // namespace
+
+/// Depth first over the active objects of a canvas tree; `visit(go, node, state)` for objects
+/// with UI parts.
+template <class F>
+static void Walk(const CanvasSystem& cs, Transform* t, const Canvas& canvas, WalkState s, F& visit) {
+    GameObject* go = t->gameObject();
+    if (!go->alive() || !go->activeSelf()) return;
+    if (const CanvasSystem::Node* n = cs.NodeOf(go)) {
+        Enter(go, *n, canvas, s);
+        visit(go, *n, s);
+    }
+    for (Transform* c : t->children()) Walk(cs, c, canvas, s, visit);
+}
 
 CanvasSystem::CanvasSystem() = default;
 CanvasSystem::~CanvasSystem() = default;
@@ -97,10 +95,46 @@ Vector2 CanvasSystem::screenSize() const {
     return {static_cast<float>(std::max(0, Screen::width())), static_cast<float>(std::max(0, Screen::height()))};
 }
 
+const CanvasSystem::Node* CanvasSystem::NodeOf(const GameObject* go) const {
+    auto it = nodes_.find(go);
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void CanvasSystem::AddPart(Component* c) {
+    Node& n = nodes_[c->gameObject()];
+    if (auto* g = dynamic_cast<Graphic*>(c)) n.graphics.push_back(g);
+    else if (auto* l = dynamic_cast<LayoutGroup*>(c)) n.layouts.push_back(l);
+    else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) n.group = cg;
+    else if (auto* m = dynamic_cast<RectMask2D*>(c)) n.mask = m;
+    else if (auto* cv = dynamic_cast<Canvas*>(c)) n.canvas = cv;
+    else if (auto* sc = dynamic_cast<CanvasScaler*>(c)) n.scaler = sc;
+    else if (auto* o = dynamic_cast<Outline*>(c)) n.outline = o;
+    else if (auto* le = dynamic_cast<LayoutElement*>(c)) n.layoutElement = le;
+}
+
+void CanvasSystem::RemovePart(Component* c) {
+    auto it = nodes_.find(c->gameObject());
+    if (it == nodes_.end()) return;
+    Node& n = it->second;
+    n.graphics.erase(std::remove(n.graphics.begin(), n.graphics.end(), c), n.graphics.end());
+    n.layouts.erase(std::remove(n.layouts.begin(), n.layouts.end(), c), n.layouts.end());
+    if (n.group == c) n.group = nullptr;
+    if (n.mask == c) n.mask = nullptr;
+    if (n.canvas == c) n.canvas = nullptr;
+    if (n.scaler == c) n.scaler = nullptr;
+    if (n.outline == c) n.outline = nullptr;
+    if (n.layoutElement == c) n.layoutElement = nullptr;
+    if (n.empty()) nodes_.erase(it);
+}
+
 void CanvasSystem::RegisterCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    AddPart(c);
 }
-void CanvasSystem::UnregisterCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void CanvasSystem::UnregisterCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+    RemovePart(c);
+}
 void CanvasSystem::RegisterButton(Button* b) {
     if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) buttons_.push_back(b);
 }
@@ -137,7 +171,9 @@ void CanvasSystem::Rebuild() {
         RectTransform* rt = c->rectTransform();
         if (!rt) continue;
         if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
-            auto* scaler = c->GetComponent<CanvasScaler>();
+            const Node* node = NodeOf(c->gameObject());
+            CanvasScaler* scaler = node ? node->scaler : nullptr;
+            if (scaler && !scaler->alive()) scaler = nullptr;
             float s = (scaler && scaler->enabled()) ? scaler->ScaleFor(screen) : 1.0f;
             c->scaleFactor_ = s;
             rt->SetPivot(Vector2(0.5f, 0.5f));
@@ -152,11 +188,11 @@ void CanvasSystem::Rebuild() {
             c->scaleFactor_ = c->projected_ ? c->pixelsPerUnit_ * std::abs(rt->lossyScale().y) : 0.0f;
         }
     }
-    auto layout = [](GameObject* go) {
-        for (auto& comp : go->components())
-            if (auto* g = dynamic_cast<LayoutGroup*>(comp.get()); g && g->alive() && g->enabled()) g->Arrange();
+    auto layout = [](GameObject*, const Node& n, const WalkState&) {
+        for (LayoutGroup* g : std::vector<LayoutGroup*>(n.layouts))
+            if (g->alive() && g->enabled()) g->Arrange();
     };
-    for (Canvas* c : roots) WalkLayout(c->transform(), layout);
+    for (Canvas* c : roots) Walk(*this, c->transform(), *c, WalkState{}, layout);
 }
 
 void CanvasSystem::Draw(DrawList2D& list) {
@@ -165,7 +201,7 @@ void CanvasSystem::Draw(DrawList2D& list) {
     for (Canvas* c : DrawOrder()) {
         if (c->renderMode == RenderMode::WorldSpace && !c->projected_) continue;
         bool clipping = false;
-        auto visit = [&](GameObject* go, const WalkState& s) {
+        auto visit = [&](GameObject*, const Node& n, const WalkState& s) {
             if (clipping) {
                 list.PopClipRect();
                 clipping = false;
@@ -174,14 +210,12 @@ void CanvasSystem::Draw(DrawList2D& list) {
                 list.PushClipRect(s.clip);
                 clipping = true;
             }
-            UIDrawContext ctx{list, *c, s.alpha};
-            for (auto& comp : go->components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
-                if (!g || !g->alive() || !g->enabled()) continue;
-                g->Draw(ctx);
-            }
+            Outline* o = n.outline && n.outline->alive() && n.outline->enabled() ? n.outline : nullptr;
+            UIDrawContext ctx{list, *c, s.alpha, o};
+            for (Graphic* g : n.graphics)
+                if (g->alive() && g->enabled()) g->Draw(ctx);
         };
-        Walk(c->transform(), *c, WalkState{}, visit);
+        Walk(*this, c->transform(), *c, WalkState{}, visit);
         if (clipping) list.PopClipRect();
     }
 }
@@ -193,16 +227,13 @@ std::vector<RaycastResult> CanvasSystem::Raycast(Vector2 p) const {
         Canvas* c = *it;
         if (!c->raycasts || c->renderMode == RenderMode::WorldSpace) continue;
         std::vector<RaycastResult> hits;
-        auto visit = [&](GameObject* go, const WalkState& s) {
+        auto visit = [&](GameObject* go, const Node& n, const WalkState& s) {
             if (!s.blocksRaycasts) return;
             if (s.clipped && !s.clip.Contains(p)) return;
-            for (auto& comp : go->components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
-                if (!g || !g->alive() || !g->enabled() || !g->raycastTarget) continue;
-                if (g->HitTest(p)) hits.push_back({g, go, c});
-            }
+            for (Graphic* g : n.graphics)
+                if (g->alive() && g->enabled() && g->raycastTarget && g->HitTest(p, *c)) hits.push_back({g, go, c});
         };
-        Walk(c->transform(), *c, WalkState{}, visit);
+        Walk(*this, c->transform(), *c, WalkState{}, visit);
         out.insert(out.end(), hits.rbegin(), hits.rend());
     }
     return out;

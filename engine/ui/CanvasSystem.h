@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,7 +13,13 @@ namespace engine {
 
 class Button;
 class Canvas;
+class CanvasGroup;
+class CanvasScaler;
 class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Outline;
+class RectMask2D;
 
 /// Keeps the canvases of the running engine: fits screen-space canvases to the screen, arranges
 /// layout groups, draws every canvas into the frame's 2D list (before the render system draws
@@ -59,9 +66,32 @@ public:
     /// Root canvases in draw order (back to front).
     std::vector<Canvas*> DrawOrder() const;
 
+    /// The UI parts of one object: graphics in the order they were added, its group, mask,
+    /// layout groups and canvas. Parts register themselves, so walking a canvas tree looks each
+    /// object up once instead of searching its components.
+    struct Node {
+        std::vector<Graphic*> graphics;
+        std::vector<LayoutGroup*> layouts;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        Canvas* canvas = nullptr;
+        CanvasScaler* scaler = nullptr;
+        Outline* outline = nullptr;
+        LayoutElement* layoutElement = nullptr;
+        bool empty() const {
+            return graphics.empty() && layouts.empty() && !group && !mask && !canvas && !scaler && !outline &&
+                   !layoutElement;
+        }
+    };
+    /// The object's UI parts, or null when it has none.
+    const Node* NodeOf(const GameObject* go) const;
+    void AddPart(Component* c);
+    void RemovePart(Component* c);
+
 private:
     bool Project(Vector3 world, Vector2& screen, float& ppu) const;
 
+    std::unordered_map<const GameObject*, Node> nodes_;
     std::vector<Canvas*> canvases_;
     std::vector<Button*> buttons_;
     Projector projector_;

@@ -3,17 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    // An object keeps its transform for life.
+    if (!rectLooked_) {
+        rect_ = dynamic_cast<RectTransform*>(transform());
+        rectLooked_ = true;
+    }
+    return rect_;
+}
 
 Canvas* Graphic::canvas() const {
+    CanvasSystem* cs = CanvasSystem::Find();
+    if (!cs) return nullptr;
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c->rootCanvas();
+        if (auto* n = cs->NodeOf(t->gameObject()); n && n->canvas && n->canvas->alive() && n->canvas->enabled())
+            return n->canvas->rootCanvas();
     return nullptr;
 }
 
@@ -24,13 +36,33 @@ Color Graphic::DrawColor(float groupAlpha) const {
 }
 
 std::array<Vector2, 4> Graphic::ScreenCorners(bool* visible) const {
-    RectTransform* rt = rectTransform();
     Canvas* cv = canvas();
-    if (!rt || !cv) {
+    if (!cv) {
         if (visible) *visible = false;
         return {};
     }
-    return cv->ScreenCorners(*rt, visible);
+    return ScreenCorners(*cv, visible);
+}
+
+std::array<Vector2, 4> Graphic::ScreenCorners(const Canvas& cv, bool* visible) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) {
+        if (visible) *visible = false;
+        return {};
+    }
+    return cv.RootScreenCorners(*rt, visible);
+}
+
+void Graphic::OnDetached() {
+    if (auto* cs = CanvasSystem::Find()) cs->RemovePart(this);
+}
+
+void Graphic::OnAttached() {
+    CanvasSystem::Get().AddPart(this);
+    if (!rectTransform())
+        Debug::LogWarning("UI graphic on '" + gameObject()->name +
+                          "' has no RectTransform and is not drawn (create UI objects with "
+                          "GameObject::Create<RectTransform> or from a UIPrefab)");
 }
 
 namespace {
@@ -38,8 +70,13 @@ float Cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) 
 }  // namespace
 
 bool Graphic::HitTest(Vector2 p) const {
+    Canvas* cv = canvas();
+    return cv && HitTest(p, *cv);
+}
+
+bool Graphic::HitTest(Vector2 p, const Canvas& canvas) const {
     bool visible = true;
-    auto q = ScreenCorners(&visible);
+    auto q = ScreenCorners(canvas, &visible);
     if (!visible) return false;
     // Inside the convex quad when on the same side of all four edges (either winding).
     bool anyPos = false, anyNeg = false;
@@ -70,14 +107,13 @@ Rect Graphic::Bounds(const std::array<Vector2, 4>& q, bool* axisAligned) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float Graphic::ScreenScale(const std::array<Vector2, 4>& q) const {
+float Graphic::ScreenScale(const std::array<Vector2, 4>& q, const Canvas& cv) const {
     RectTransform* rt = rectTransform();
     float h = rt ? rt->rect().height : 0;
     if (h > 1e-6f) return Vector2::Distance(q[0], q[1]) / h;
     float w = rt ? rt->rect().width : 0;
     if (w > 1e-6f) return Vector2::Distance(q[0], q[3]) / w;
-    Canvas* cv = canvas();
-    return cv ? cv->scaleFactor() : 1.0f;
+    return cv.scaleFactor();
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ Rect FitAspect(const Rect& r, float aspect) {
 
 void Image::Draw(UIDrawContext& ctx) {
     bool visible = true;
-    auto q = ScreenCorners(&visible);
+    auto q = ScreenCorners(ctx.canvas, &visible);
     if (!visible) return;
     bool aligned = true;
     Rect r = Bounds(q, &aligned);
@@ -43,7 +43,7 @@ void Image::Draw(UIDrawContext& ctx) {
     }
     const Color c = DrawColor(ctx.groupAlpha);
     const std::string& tag = gameObject()->name;
-    const float scale = ScreenScale(q);
+    const float scale = ScreenScale(q, ctx.canvas);
 
     auto emit = [&](Rect rr, Color cc) {
         ctx.list.SetNextTag(tag);
@@ -88,7 +88,7 @@ void Image::Draw(UIDrawContext& ctx) {
         };
         const std::array<Vector2, 4> uvs{Vector2(uv.xMin(), uv.yMin()), Vector2(uv.xMin(), uv.yMax()),
                                          Vector2(uv.xMax(), uv.yMax()), Vector2(uv.xMax(), uv.yMin())};
-        if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
+        if (const Outline* o = ctx.outline) {
             for (Vector2 off : o->Offsets(scale)) {
                 ctx.list.SetNextTag(tag);
                 ctx.list.AddQuadCorners(corners(off), uvs, o->DrawColor(c.a), tex);
@@ -98,7 +98,7 @@ void Image::Draw(UIDrawContext& ctx) {
         ctx.list.AddQuadCorners(q, uvs, c, tex);
         return;
     }
-    if (auto* o = GetComponent<Outline>(); o && o->enabled())
+    if (const Outline* o = ctx.outline)
         for (Vector2 off : o->Offsets(scale)) emit(Rect(r.x + off.x, r.y + off.y, r.width, r.height), o->DrawColor(c.a));
     emit(r, c);
 }

@@ -26,11 +26,13 @@ Joystick* Joystick::Get(const std::string& name) {
 }
 
 void Joystick::OnAttached() {
+    Graphic::OnAttached();
     CanvasSystem::Get();
     EventSystem::current()->RegisterJoystick(this);
 }
 
 void Joystick::OnDetached() {
+    Graphic::OnDetached();
     if (Engine* e = Engine::currentOrNull())
         if (auto* es = e->GetSystem<EventSystem>()) es->UnregisterJoystick(this);
 }

@@ -11,6 +11,10 @@ public:
     /// Preferred size in canvas units; negative means "use the current size" (default -1).
     float preferredWidth = -1;
     float preferredHeight = -1;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 }  // namespace engine

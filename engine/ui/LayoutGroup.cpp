@@ -1,18 +1,26 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
+void LayoutGroup::OnAttached() { CanvasSystem::Get().AddPart(this); }
+void LayoutGroup::OnDetached() {
+    if (auto* cs = CanvasSystem::Find()) cs->RemovePart(this);
+}
+
 std::vector<LayoutGroup::Child> LayoutGroup::LayoutChildren() const {
     std::vector<Child> out;
+    const CanvasSystem* cs = CanvasSystem::Find();
     for (Transform* t : transform()->children()) {
         auto* rt = dynamic_cast<RectTransform*>(t);
         if (!rt || !rt->gameObject()->activeSelf()) continue;
         Vector2 pref = rt->size();
-        if (auto* le = rt->gameObject()->GetComponent<LayoutElement>(); le && le->enabled()) {
+        const CanvasSystem::Node* node = cs ? cs->NodeOf(rt->gameObject()) : nullptr;
+        if (LayoutElement* le = node ? node->layoutElement : nullptr; le && le->alive() && le->enabled()) {
             if (le->ignoreLayout) continue;
             if (le->preferredWidth >= 0) pref.x = le->preferredWidth;
             if (le->preferredHeight >= 0) pref.y = le->preferredHeight;

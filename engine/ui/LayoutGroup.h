@@ -27,6 +27,8 @@ public:
     virtual void Arrange() = 0;
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     struct Child {
         RectTransform* rt;
         Vector2 preferred;

@@ -23,6 +23,10 @@ public:
     std::array<Vector2, 4> Offsets(float scale) const;
     /// The effect colour for a graphic drawn with alpha `graphicAlpha`.
     Color DrawColor(float graphicAlpha) const;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 namespace engine {
 
 /// Clips the graphics of its object and everything below it to its rect (drawing and ray casts).
-class RectMask2D : public Behaviour {};
+class RectMask2D : public Behaviour {
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
+};
 
 }  // namespace engine

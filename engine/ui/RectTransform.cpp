@@ -10,8 +10,17 @@ Rect RectTransform::ParentRect(const Transform* t) {
     return {};
 }
 
+RectTransform* RectTransform::RectParent() const {
+    if (parent() != cachedParent_) {
+        cachedParent_ = parent();
+        rectParent_ = dynamic_cast<RectTransform*>(parent());
+    }
+    return rectParent_;
+}
+
 Vector2 RectTransform::size() const {
-    Rect pr = ParentRect(this);
+    RectTransform* rp = RectParent();
+    Rect pr = rp ? rp->rect() : Rect();
     return Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -21,7 +30,8 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Rect pr = ParentRect(this);
+    RectTransform* rp = RectParent();
+    Rect pr = rp ? rp->rect() : Rect();
     Vector2 a = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
     return Vector2(pr.x, pr.y) + Vector2::Scale(pr.size(), a);
 }

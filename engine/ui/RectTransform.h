@@ -64,6 +64,8 @@ protected:
     void OnParentChanged() override;
 
 private:
+    /// The parent as a rect transform (null for a plain or no parent), cached per parent.
+    RectTransform* RectParent() const;
     /// Re-derives the local position from the anchored position and the parent's rect.
     void SyncLocal();
     /// The rect changed: every rect child re-derives its local position.
@@ -77,6 +79,8 @@ private:
     Vector2 sizeDelta_{100, 100};
     Vector3 syncedLocal_;
     bool syncing_ = false;
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable RectTransform* rectParent_ = nullptr;
 };
 
 }  // namespace engine

@@ -35,10 +35,10 @@ Vector2 Text::preferredSize() const {
 void Text::Draw(UIDrawContext& ctx) {
     if (text.empty()) return;
     bool visible = true;
-    auto q = ScreenCorners(&visible);
+    auto q = ScreenCorners(ctx.canvas, &visible);
     if (!visible) return;
     Rect r = Bounds(q);
-    const float scale = ScreenScale(q);
+    const float scale = ScreenScale(q, ctx.canvas);
     const float size = fontSize * scale;
     if (size <= 0.5f || !std::isfinite(size)) return;
 
@@ -46,7 +46,7 @@ void Text::Draw(UIDrawContext& ctx) {
     opt.wrap = wrap;
     opt.lineSpacing = lineSpacing;
     const Color c = DrawColor(ctx.groupAlpha);
-    if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
+    if (const Outline* o = ctx.outline) {
         float w = std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y)) * scale;
         opt.outlineWidth = std::min(w, size / 6.0f);
         opt.outlineColor = o->DrawColor(c.a);
