@@ -1,0 +1,214 @@
+#include "game/Wobbet/EnemyController.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "game/Wobbet/AttackablePath.h"
+#include "game/Wobbet/DebugDrawQueue.h"
+#include "game/Wobbet/Fork.h"
+#include "game/Wobbet/PlayerController.h"
+#include "game/Wobbet/Waypoint.h"
+
+namespace Wobbet {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector3;
+
+engine::NavMeshAgent* EnemyController::agent() const { return nag.get(); }
+
+Vector3 EnemyController::AgentPosition() const {
+    return nag ? nag->transform()->position() : transform()->position();
+}
+
+void EnemyController::Start() {
+    RagdollController::Start();
+    nag = GetComponentInChildren<engine::NavMeshAgent>();
+    if (nag) {
+        // The agent never moves or turns the fighter: physics and Rotate do.
+        nag->updatePosition = false;
+        nag->updateRotation = false;
+    }
+    MoveRandom();
+    if (isBoss) OnKilledAnEnemy(0);
+}
+
+// ---- destinations and paths ----
+
+void EnemyController::MoveRandom() {
+    auto zones = engine::FindObjectsOfType<Waypoint>();
+    if (zones.empty()) {
+        // Content must give at least one roaming zone; without one the fighter stays put.
+        destination = transform()->position();
+        path.ClearCorners();
+        return;
+    }
+    const int pick = engine::Random::Range(0, static_cast<int>(zones.size()));
+    MoveToPosition(zones[static_cast<size_t>(pick)]->GetRandomRadius());
+}
+
+void EnemyController::MoveToPosition(Vector3 pos) {
+    destination = pos;
+    if (nag) nag->SetDestination(destination);
+    lastPos = AgentPosition();
+    CalculatePath();
+}
+
+void EnemyController::CalculatePath() {
+    path = engine::NavMeshPath();
+    engine::NavMesh::CalculatePath(transform()->position(), destination, engine::NavMesh::AllAreas, path);
+    const Vector3 self = transform()->position();
+    for (Vector3& corner : path.corners) {
+        std::vector<engine::Collider*> forks;
+        for (engine::Collider* col : engine::Physics::OverlapSphere(corner, 0.5f))
+            if (col->gameObject()->GetComponent<Fork>()) forks.push_back(col);
+        if (forks.empty()) continue;
+        std::stable_sort(forks.begin(), forks.end(), [&](engine::Collider* a, engine::Collider* b) {
+            return Vector3::Distance(a->transform()->position(), self) < Vector3::Distance(b->transform()->position(), self);
+        });
+        corner = forks.front()->transform()->position();
+    }
+}
+
+void EnemyController::ResetPath() {
+    c = 0;
+    i = 0;
+    isChasing = false;
+}
+
+// ---- frame hook ----
+
+void EnemyController::Update() {
+    UpdatePath();
+    ChaseTarget();
+    const auto* player = PlayerController::instance.get();
+    if ((player && player->isDeath) || isDeath) return;
+    SelfAttack();
+    DrawPath();
+}
+
+void EnemyController::UpdatePath() {
+    if (isBeingAttacked || path.corners.empty()) return;
+    const int count = static_cast<int>(path.corners.size());
+    if (i < count && Vector3::Distance(AgentPosition(), path.corners[static_cast<size_t>(i)]) <= 1.0f) {
+        lastPos = AgentPosition();
+        c = 0;
+        ++i;
+    }
+}
+
+void EnemyController::ChaseTarget() {
+    if (isChasing) return;
+    for (engine::Collider* col : engine::Physics::OverlapSphere(transform()->position(), chaseRadius)) {
+        engine::GameObject* go = col->gameObject();
+        if (go == gameObject() || !go->GetComponent<AttackablePath>()) continue;
+        c = 0;
+        i = 0;
+        isChasing = true;
+        MoveToPosition(col->transform()->position());
+        return;
+    }
+}
+
+void EnemyController::SelfAttack() {
+    const Vector3 pos = transform()->position();
+    auto hits = engine::Physics::OverlapSphere(pos, attackRadius);
+    DebugDrawQueue::WireSphere(pos, attackRadius, Color::green());
+    const Vector3 forward = transform()->forward();
+    for (engine::Collider* col : hits) {
+        engine::GameObject* go = col->gameObject();
+        if (go == gameObject() || !go->GetComponent<AttackablePath>()) continue;
+        if (Vector3::Dot(forward, col->transform()->position() - pos) >= 0.0f) {
+            LookRotation(go->transform()->position() - AgentPosition());
+            TryAttack();
+            return;
+        }
+    }
+}
+
+void EnemyController::DrawPath() {
+    if (!DebugDrawQueue::Get()) return;
+    for (size_t k = 0; k + 1 < path.corners.size(); ++k) {
+        DebugDrawQueue::Sphere(path.corners[k], 0.5f, Color::green());
+        DebugDrawQueue::Line(path.corners[k], path.corners[k + 1], Color::green());
+    }
+}
+
+void EnemyController::OnDrawGizmos() {
+    if (DebugDrawQueue::Get()) DebugDrawQueue::Line(transform()->position(), destination, Color::yellow());
+}
+
+// ---- walking the path ----
+
+void EnemyController::LookRotation(Vector3 direction) {
+    direction.y = 0;
+    direction = direction.normalized();
+    const Vector3 e = Quaternion::LookRotation(direction, Vector3::up(), transform()->rotation()).eulerAngles();
+    myRot = Quaternion::Euler(e.x, e.y, -90);
+    transform()->SetRotation(myRot);
+}
+
+void EnemyController::Rotate() {
+    if (isAttacking || isBeingAttacked || isWalkingUp) return;
+    if (footMotion) footMotion->SetBool(WALK, true);
+    if (characterMotion) characterMotion->SetEnabled(false);
+    if (i >= static_cast<int>(path.corners.size())) {
+        ResetPath();
+        MoveRandom();
+        return;
+    }
+    const Vector3 corner = path.corners[static_cast<size_t>(i)];
+    if (c < 1.0f) {
+        c += engine::Time::deltaTime() * chaseSpeed;
+        Vector3 direction = corner - AgentPosition();
+        direction.y = 0;
+        direction = direction.normalized();
+        const Vector3 e = Quaternion::LookRotation(direction, Vector3::up(), transform()->rotation()).eulerAngles();
+        const Quaternion target = Quaternion::Euler(e.x, e.y, -90);
+        const Quaternion turned = Quaternion::Slerp(transform()->rotation(), target, c);
+        transform()->SetRotation(turned);
+        myRot = turned;
+    } else {
+        DebugDrawQueue::Line(AgentPosition(), corner, Color::blue());
+        LookRotation(corner - AgentPosition());
+    }
+    if (body) body->SetVelocity(transform()->forward() * moveVelocity);
+    SlopeUpdate();
+}
+
+// ---- overrides ----
+
+void EnemyController::ResumeMove() {
+    RagdollController::ResumeMove();
+    ResetPath();
+}
+
+void EnemyController::Death() {
+    RagdollController::Death();
+    if (identity) identity->SetActive(false);
+}
+
+void EnemyController::OnKilledAnEnemy(int points) {
+    RagdollController::OnKilledAnEnemy(points);
+    if (isBoss) {
+        for (auto& pip : scores)
+            if (pip) pip->SetEnabled(true);
+        return;
+    }
+    for (auto& pip : scores)
+        if (pip) pip->SetEnabled(false);
+    const size_t lit = std::min(scores.size(), static_cast<size_t>(std::max(killed, 0)));
+    for (size_t k = 0; k < lit; ++k)
+        if (scores[k]) scores[k]->SetEnabled(true);
+}
+
+}  // namespace Wobbet

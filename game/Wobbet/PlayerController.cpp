@@ -1,0 +1,131 @@
+#include "game/Wobbet/PlayerController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
+#include "game/Wobbet/ArenaFeedback.h"
+#include "game/Wobbet/CameraController.h"
+#include "game/Wobbet/UI.h"
+
+namespace Wobbet {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+engine::Vector2 PlayerController::ReadStick() {
+    if (auto* input = engine::Engine::current().GetSystem<engine::InputSystem>()) {
+        if (auto v = input->scriptedJoystick("Player")) return *v;
+    }
+    if (auto* stick = engine::Joystick::Get("Player")) return stick->Direction();
+    return Vector2(0, 0);
+}
+
+void PlayerController::Awake() {
+    RagdollController::Awake();
+    instance = this;
+}
+
+void PlayerController::Start() {
+    RagdollController::Start();
+    myRot = transform()->rotation();
+    ragdollName = "Player";
+}
+
+void PlayerController::Update() {
+    AttackUpdate();
+    // Test shortcut: the key I credits one kill worth one point, whatever the fighter's state.
+    if (engine::Input::GetKeyDown(engine::KeyCode::I)) OnKilledAnEnemy(1);
+}
+
+void PlayerController::AttackUpdate() {
+    if (isBeingAttacked || isWalkingUp) return;
+    MouseControl();
+    if (engine::Input::GetKeyDown(engine::KeyCode::I)) TryAttack();
+}
+
+void PlayerController::MouseControl() {
+    if (engine::Input::GetMouseButtonUp(0)) TryAttack();
+}
+
+void PlayerController::TouchControl() {
+    const float now = engine::Time::realtimeSinceStartup();
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase != engine::TouchPhase::Began) continue;
+        if (now < lastClickTime + doubleClickInterval) {
+            TryAttack();
+            lastClickTime = now - 100.0f;
+            return;
+        }
+        lastClickTime = now;
+    }
+}
+
+void PlayerController::Attack() {
+    if (isBeingAttacked || isWalkingUp) return;
+    TryAttack();
+}
+
+void PlayerController::Move() {
+    if (!footMotion) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::W)) footMotion->SetBool(WALK, true);
+    if (engine::Input::GetKeyUp(engine::KeyCode::W)) footMotion->SetBool(WALK, false);
+}
+
+void PlayerController::Rotate() {
+    if (isAttacking || isBeingAttacked || isWalkingUp) return;
+    const Vector2 stick = ReadStick();
+    if (stick.sqrMagnitude() >= minStick * minStick) {
+        if (footMotion) footMotion->SetBool(WALK, true);
+        if (characterMotion) characterMotion->SetEnabled(false);
+        const engine::Camera* cam = engine::Camera::main();
+        const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
+        Vector3 direction = view * Vector3(stick.x, stick.y, 0);
+        direction.y = 0;
+        direction = direction.normalized();
+        const Vector3 e = Quaternion::LookRotation(direction, Vector3::up(), transform()->rotation()).eulerAngles();
+        transform()->SetRotation(Quaternion::Euler(e.x, e.y, -90));
+        myRot = transform()->rotation();
+        if (body) body->SetVelocity(transform()->forward() * moveVelocity);
+        SlopeUpdate();
+    } else if (footMotion && footMotion->GetBool(WALK)) {
+        StopMove();
+    }
+}
+
+void PlayerController::OnBeingAttacked() {
+    if (identity) identity->SetActive(false);
+    ArenaFeedback::Haptic();
+    ArenaFeedback::Play(Tamsel::AudioList::BeingAttacked);
+}
+
+void PlayerController::OnAttackSuccess() {
+    ArenaFeedback::Play(Tamsel::AudioList::Attack);
+    ArenaFeedback::Haptic();
+}
+
+void PlayerController::OnAttackFailed() { ArenaFeedback::Play(Tamsel::AudioList::Swing); }
+
+void PlayerController::EnableRagdoll() {
+    RagdollController::EnableRagdoll();
+    if (identity) identity->SetActive(true);
+}
+
+void PlayerController::Death() {
+    const bool wasDead = isDeath;
+    RagdollController::Death();
+    if (wasDead) return;
+    if (identity) identity->SetActive(false);
+    if (auto* cam = CameraController::instance.get()) cam->StopFollow();
+}
+
+void PlayerController::OnKilledAnEnemy(int points) {
+    RagdollController::OnKilledAnEnemy(points);
+    if (auto* ui = UI::instance.get()) ui->AlertScore(killed);
+}
+
+}  // namespace Wobbet
