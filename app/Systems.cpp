@@ -11,7 +11,12 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics2d/Physics2DWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
@@ -22,10 +27,15 @@ void InstallSystems(engine::Engine& engine, const AppOptions& options) {
     (void)options;
     engine.GetOrAddSystem<engine::InputSystem>();
     engine.GetOrAddSystem<engine::AudioSystem>();
+    engine.GetOrAddSystem<engine::PhysicsWorld>();
     engine.GetOrAddSystem<engine::Physics2DWorld>();
     engine.GetOrAddSystem<engine::NavMeshWorld>();
     engine.GetOrAddSystem<engine::AnimatorSystem>();
     engine.GetOrAddSystem<engine::TweenSystem>();
+    engine.GetOrAddSystem<engine::EventSystem>();
+    engine.GetOrAddSystem<engine::CanvasSystem>();
+    // Windowed runs added the GL renderer already; headless ones get the null backend.
+    engine.GetOrAddSystem<engine::RenderSystem>();
 }
 
 int PrepareRun(engine::Engine& engine, const AppOptions& o) {
@@ -36,6 +46,7 @@ int PrepareRun(engine::Engine& engine, const AppOptions& o) {
     rc.screenWidth = o.screenWidth;
     rc.screenHeight = o.screenHeight;
     rc.dataDir = o.dataDir;
+    engine::Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
     if (!o.contentDir.empty()) {
         std::error_code ec;
