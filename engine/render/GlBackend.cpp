@@ -298,7 +298,10 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 class GlBackend : public RenderBackend {
 public:
-    explicit GlBackend(Window& w) : window_(w) {
+    GlBackend(Window& w, int samples) : window_(w) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
         meshProgram_.Build(kMeshVs, kMeshFs);
         depthProgram_.Build(kDepthVs, kDepthFs);
         skyProgram_.Build(kSkyVs, kSkyFs);
@@ -343,6 +346,7 @@ public:
         for (auto& [id, m] : meshes_) FreeMesh(m);
         glDeleteTextures(1, &shadowTex_);
         glDeleteFramebuffers(1, &shadowFbo_);
+        FreeTargets();
         GLuint vaos[3] = {emptyVao_, dynVao_, particleVao_};
         glDeleteVertexArrays(3, vaos);
         GLuint bufs[4] = {dynVbo_, dynIbo_, particleVbo_, particleIbo_};
@@ -361,27 +365,50 @@ public:
         screenW_ = static_cast<float>(f.screenWidth);
         screenH_ = static_cast<float>(f.screenHeight);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (drawW_ <= 0 || drawH_ <= 0) return;  // minimised
+        EnsureTargets();
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, drawW_, drawH_);
         glClearColor(0.06f, 0.06f, 0.08f, 1.0f);  // the bars around the screen
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (screenW_ <= 0 || screenH_ <= 0 || viewport_.width <= 0 || viewport_.height <= 0) return;
-        scale_ = viewport_.width / screenW_;
-
-        for (const CameraPass& pass : f.passes) DrawPass(f, pass);
-        if (f.ui) Draw2D(*f.ui);
+        if (screenW_ > 0 && screenH_ > 0 && viewport_.width > 0 && viewport_.height > 0) {
+            scale_ = viewport_.width / screenW_;
+            for (const CameraPass& pass : f.passes) DrawPass(f, pass);
+            if (f.ui) Draw2D(*f.ui);
+        }
         glDisable(GL_SCISSOR_TEST);
+        if (drawFbo_ != imageFbo_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, imageFbo_);
+            glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        RepaintLast();
+    }
+
+    bool RepaintLast() override {
+        if (!imageFbo_ || targetW_ <= 0 || targetH_ <= 0) return false;
+        const Vector2 d = window_.drawableSize();
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, imageFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<int>(d.x), static_cast<int>(d.y));
+        glClearColor(0.06f, 0.06f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, std::min(targetW_, static_cast<int>(d.x)),
+                          std::min(targetH_, static_cast<int>(d.y)), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
     }
 
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) override {
-        w = drawW_;
-        h = drawH_;
-        if (w <= 0 || h <= 0) return false;
+        w = targetW_;
+        h = targetH_;
+        if (!imageFbo_ || w <= 0 || h <= 0) return false;
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
+        glBindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         // GL rows run upwards; image files start at the top.
@@ -396,6 +423,53 @@ public:
 
 private:
     static constexpr int kShadowSize = 2048;
+
+    // Frames are drawn off screen (multisampled when possible), resolved into the image target
+    // and copied to the window: the last picture can be shown again and read for screenshots.
+    void EnsureTargets() {
+        if (imageFbo_ && targetW_ == drawW_ && targetH_ == drawH_) return;
+        FreeTargets();
+        targetW_ = drawW_;
+        targetH_ = drawH_;
+        auto makeFbo = [&](int samples, GLuint& fbo, GLuint& color, GLuint& depth, bool withDepth) {
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetW_, targetH_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            if (withDepth) {
+                glGenRenderbuffers(1, &depth);
+                glBindRenderbuffer(GL_RENDERBUFFER, depth);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetW_, targetH_);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            }
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        GLuint unused = 0;
+        if (samples_ > 0 && makeFbo(samples_, msFbo_, msColor_, msDepth_, true) &&
+            makeFbo(0, imageFbo_, imageColor_, unused, false)) {
+            drawFbo_ = msFbo_;
+        } else {
+            FreeTargets();
+            targetW_ = drawW_;
+            targetH_ = drawH_;
+            samples_ = 0;
+            if (!makeFbo(0, imageFbo_, imageColor_, imageDepth_, true)) Debug::LogError("render: cannot create the frame target");
+            drawFbo_ = imageFbo_;
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+
+    void FreeTargets() {
+        GLuint fbos[2] = {msFbo_, imageFbo_};
+        glDeleteFramebuffers(2, fbos);
+        GLuint rbs[4] = {msColor_, msDepth_, imageColor_, imageDepth_};
+        glDeleteRenderbuffers(4, rbs);
+        msFbo_ = imageFbo_ = drawFbo_ = 0;
+        msColor_ = msDepth_ = imageColor_ = imageDepth_ = 0;
+        targetW_ = targetH_ = 0;
+    }
 
     // Logical screen rect -> device pixels of the drawable.
     void SetViewportAndScissor(const Rect& r) {
@@ -573,7 +647,7 @@ private:
             glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     }
 
     void DrawPass(const RenderFrame& f, const CameraPass& pass) {
@@ -773,6 +847,8 @@ private:
     Program meshProgram_, depthProgram_, skyProgram_, particleProgram_, program2d_;
     GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, imageFbo_ = 0, imageColor_ = 0, imageDepth_ = 0, drawFbo_ = 0;
+    int samples_ = 0, targetW_ = 0, targetH_ = 0;
     bool shadowsOk_ = false;
     float shadowTexel_ = 1.0f / kShadowSize;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
@@ -785,6 +861,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlBackend(Window& window) { return std::make_unique<GlBackend>(window); }
+std::unique_ptr<RenderBackend> CreateGlBackend(Window& window, int msaaSamples) {
+    return std::make_unique<GlBackend>(window, msaaSamples);
+}
 
 }  // namespace engine

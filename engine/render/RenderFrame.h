@@ -105,6 +105,8 @@ public:
     virtual void Render(const RenderFrame& frame) = 0;
     /// The drawn image, RGBA8, top row first; false when there is nothing to read (null backend).
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) { return false; }
+    /// Shows the last drawn picture again (a paused window); false when there is none.
+    virtual bool RepaintLast() { return false; }
 };
 
 }  // namespace engine

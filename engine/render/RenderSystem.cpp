@@ -159,10 +159,7 @@ void RenderSystem::OnRender() {
     ++framesRendered_;
 }
 
-void RenderSystem::Redraw() {
-    RenderFrame f = BuildFrame(&lastDrawList_);
-    backend_->Render(f);
-}
+bool RenderSystem::Redraw() { return backend_->RepaintLast(); }
 
 void RenderSystem::RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 

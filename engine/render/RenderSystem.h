@@ -45,7 +45,8 @@ public:
 
     /// The 2D list of the frame being built.
     DrawList2D& drawList() { return drawList_; }
-    /// The 2D list drawn by the last frame.
+    /// The 2D list drawn by the last frame (for inspection: its texture pointers may outlive
+    /// textures freed at the end of that frame).
     const DrawList2D& lastDrawList() const { return lastDrawList_; }
     /// The last frame as handed to the backend. Its pointers (meshes, materials, cameras) are
     /// valid until those objects are destroyed.
@@ -60,9 +61,9 @@ public:
     /// Raised after a screenshot attempt with the path and whether the file was written.
     Event<const std::string&, bool> onScreenshot;
 
-    /// Draws the current scene again with the last 2D list, without stepping particles (a
-    /// paused window that needs repainting).
-    void Redraw();
+    /// Shows the last drawn picture again without drawing (a paused window that needs
+    /// repainting); false when the backend has none.
+    bool Redraw();
 
     /// Builds the frame a render would hand to the backend now (no particle step).
     RenderFrame BuildFrame(const DrawList2D* ui) const;

@@ -37,6 +37,7 @@ std::string KeyName(SDL_Keycode k) {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    int msaaSamples = 0;
     struct Listener {
         int token;
         std::function<void(const WindowEvent&)> neutral;
@@ -63,23 +64,23 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     auto impl = std::make_unique<Impl>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    for (int samples : {std::max(0, s.msaaSamples), 0}) {
+    impl->msaaSamples = std::max(0, s.msaaSamples);
+    {
+        // Anti-aliasing happens in the renderer's own off-screen target, not in the window.
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         impl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         std::max(1, s.width), std::max(1, s.height), flags);
         if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
-        if (impl->context) break;
-        error = SDL_GetError();
-        if (impl->window) SDL_DestroyWindow(impl->window);
-        impl->window = nullptr;
-        if (samples == 0) break;
+        if (!impl->context) {
+            error = SDL_GetError();
+            if (impl->window) SDL_DestroyWindow(impl->window);
+            impl->window = nullptr;
+        }
     }
     if (!impl->context) {
         if (error.empty()) error = "cannot create an OpenGL 3.3 context";
@@ -240,6 +241,6 @@ void Window::Dispatch(const SDL_Event& e) {
     }
 }
 
-std::unique_ptr<RenderBackend> Window::CreateBackend() { return CreateGlBackend(*this); }
+std::unique_ptr<RenderBackend> Window::CreateBackend() { return CreateGlBackend(*this, impl_->msaaSamples); }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ struct WindowSettings {
     bool vsync = true;
     /// Open without showing (tests under a virtual display may still want it visible).
     bool hidden = false;
-    /// Multisample anti-aliasing samples (0 = off); falls back to none when unsupported.
+    /// Multisample anti-aliasing samples of the renderer's frame target (0 = off); clamped to
+    /// what the GL supports.
     int msaaSamples = 4;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -129,4 +131,30 @@ TEST(Mesh, ProceduralShapesAreClosedAndFaceOutwards) {
     const auto plane = Mesh::Plane(10, 4);
     EXPECT_EQ(plane->vertices.size(), 25u);
     EXPECT_NEAR(plane->bounds().extents.x, 5.0f, 1e-5f);
+}
+
+TEST(Texture2D, PngRoundTripKeepsRowsAndBadFilesAreClearErrors) {
+    // Bottom-left texel red, top-left green: files store the top row first, textures the bottom.
+    auto t = Texture2D::Create(3, 2, Color32(0, 0, 255, 255));
+    t->SetPixel(0, 0, Color32(255, 0, 0, 255));
+    t->SetPixel(0, 1, Color32(0, 255, 0, 128));
+    t->SetPixel(9, 9, Color32(1, 2, 3, 4));  // outside: ignored
+    const std::string path = ::testing::TempDir() + "wobbet-texture-roundtrip.png";
+    ASSERT_TRUE(t->SavePng(path));
+    auto back = Texture2D::LoadPng(path);
+    ASSERT_EQ(back->width(), 3);
+    ASSERT_EQ(back->height(), 2);
+    EXPECT_EQ(back->pixels(), t->pixels());
+    const Color mid = back->GetPixelBilinear(0.5f, 0.5f);
+    EXPECT_NEAR(mid.b, 1.0f, 1e-3f);
+
+    const std::string junk = ::testing::TempDir() + "wobbet-not-a.png";
+    FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    EXPECT_THROW(Texture2D::LoadPng(junk), std::runtime_error);
+    EXPECT_THROW(Texture2D::LoadPng("/nonexistent/x.png"), std::runtime_error);
+    EXPECT_THROW(Texture2D::FromPixels(2, 2, std::vector<Color32>(3)), std::invalid_argument);
+    std::remove(path.c_str());
+    std::remove(junk.c_str());
 }

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "XvfbDisplay.h"
 #include "app/window/RunWindowed.h"
@@ -105,6 +107,46 @@ TEST_F(RunWindowedTest, CloseQuitsAndFocusLossPauses) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(quitHooks);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(RunWindowedTest, NoFramesRunWhilePaused) {
+    // Focus goes at frame 3; a second thread gives it back 0.3 s later, then closes the window.
+    std::vector<bool> pauses;
+    std::vector<double> updates;
+    std::thread helper;
+    struct Recorder : Behaviour {
+        std::vector<double>* times = nullptr;
+        void Update() override { times->push_back(Time::realtimeSinceStartupAsDouble()); }
+    };
+    app::WindowOptions o;
+    o.seconds = 20;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        eng.onPause.AddListener([&](bool p) {
+            pauses.push_back(p);
+            if (!p || helper.joinable()) return;
+            helper = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                SDL_PushEvent(&e);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                SDL_Event q{};
+                q.type = SDL_QUIT;
+                SDL_PushEvent(&q);
+            });
+        });
+        BasicScene(eng);
+        GameObject::Create("Recorder")->AddComponent<Recorder>()->times = &updates;
+        GameObject::Create("Pusher")->AddComponent<EventPusher>()->windowEvents = {SDL_WINDOWEVENT_FOCUS_LOST};
+    });
+    if (helper.joinable()) helper.join();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    double longestGap = 0;
+    for (size_t i = 1; i < updates.size(); ++i) longestGap = std::max(longestGap, updates[i] - updates[i - 1]);
+    EXPECT_GE(longestGap, 0.25);
+    EXPECT_GT(updates.size(), 4u);
 }
 
 TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
