@@ -45,12 +45,6 @@ namespace physics_detail {
 
 namespace {
 
-// Friction of every surface; Bullet multiplies the two sides' values, so this gives a combined
-// coefficient of 0.6 between any two colliders.
-constexpr btScalar kFriction = 0.7745967f;
-constexpr btScalar kSleepLinear = 0.1f;   // units/s
-constexpr btScalar kSleepAngular = 0.1f;  // radians/s
-
 Pose PoseOf(const Transform* t) { return Pose(ToBt(t->rotation()), ToBt(t->position())); }
 
 int DepthOf(const Transform* t) {
@@ -68,20 +62,6 @@ bool Close(const Pose& a, const Pose& b) {
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.center == b.center && a.radius == b.radius && a.height == b.height &&
            a.direction == b.direction && a.size == b.size;
-}
-
-/// An orthonormal basis whose x axis is `axis`.
-btQuaternion BasisForAxis(Vector3 axis) {
-    btVector3 x = ToBt(axis);
-    if (x.length2() < btScalar(1e-12)) x = btVector3(1, 0, 0);
-    x.normalize();
-    btVector3 helper = std::fabs(x.y()) < btScalar(0.99) ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
-    btVector3 y = (helper - x * x.dot(helper)).normalized();
-    btVector3 z = x.cross(y);
-    btMatrix3x3 m(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
-    btQuaternion q;
-    m.getRotation(q);
-    return q;
 }
 
 /// Collects the objects whose broadphase boxes meet a box.
@@ -318,14 +298,7 @@ void WorldImpl::ApplyGravity(BodyState& b) {
 
 void WorldImpl::ApplyDamping(BodyState& b) {
     if (!b.body) return;
-    // Bullet scales velocities by (1 − d)^step; pick d so that one step scales by
-    // max(0, 1 − drag × step), the damping the game's tuning assumes.
-    const double h = dampingDt_ > 0 ? dampingDt_ : 0.02;
-    auto convert = [h](float drag) {
-        const double f = std::max(0.0, 1.0 - static_cast<double>(drag) * h);
-        return static_cast<btScalar>(1.0 - std::pow(f, 1.0 / h));
-    };
-    b.body->setDamping(convert(b.rb->drag()), convert(b.rb->angularDrag()));
+    b.body->setDamping(DampingFor(b.rb->drag(), dampingDt_), DampingFor(b.rb->angularDrag(), dampingDt_));
 }
 
 void WorldImpl::ApplyFactors(BodyState& b) {
@@ -729,6 +702,9 @@ void WorldImpl::ReleaseJoint(JointState& j) {
             if (j.noCollide) {
                 EraseOne(j.own->noCollide, j.connected);
                 EraseOne(j.connected->noCollide, j.own);
+                // The broadphase only pairs objects when they start to overlap: let it look again.
+                for (BodyState* b : {j.own, j.connected})
+                    if (b->body && b->body->isInWorld()) bw_.world->refreshBroadphaseProxy(b->body.get());
             }
         }
     }
@@ -767,7 +743,7 @@ void WorldImpl::BuildJoint(JointState& j) {
         }
         hj->connectedAnchorKnown_ = true;
     }
-    j.basisOwn = BasisForAxis(hj->axis_);
+    j.basisOwn = BasisForAxis(ToBt(hj->axis_));
     const btQuaternion worldBasis = ownObj.getRotation() * j.basisOwn;
     j.basisConnected = conn ? conn->ObjectPose().getRotation().inverse() * worldBasis : worldBasis;
     j.own = own;
@@ -783,10 +759,7 @@ void WorldImpl::BuildJoint(JointState& j) {
     btRigidBody& bodyA = conn ? *conn->body : btTypedConstraint::getFixedBody();
     j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *own->body, frameA, frameB, RO_XYZ);
     btGeneric6DofSpring2Constraint* c = j.constraint.get();
-    c->setLinearLowerLimit(btVector3(0, 0, 0));
-    c->setLinearUpperLimit(btVector3(0, 0, 0));
-    c->setLimit(4, 0, 0);
-    c->setLimit(5, 0, 0);
+    ConfigureHinge(*c);
     ApplyJointMotor(j);
     bw_.world->addConstraint(c, false);
     own->joints.push_back(&j);
@@ -828,23 +801,7 @@ void WorldImpl::ApplyJointMotor(JointState& j) {
     btGeneric6DofSpring2Constraint* c = j.constraint.get();
     if (!c) return;
     const HingeJoint* hj = j.joint;
-    if (hj->useLimits()) {
-        JointLimits l = hj->limits();
-        float lo = std::clamp(std::min(l.min, l.max), -180.0f, 180.0f), hi = std::clamp(std::max(l.min, l.max), -180.0f, 180.0f);
-        c->setLimit(3, lo * Mathf::Deg2Rad, hi * Mathf::Deg2Rad);
-        c->setBounce(3, std::clamp(l.bounciness, 0.0f, 1.0f));
-    } else {
-        c->setLimit(3, 1, -1);  // lower above upper: free
-    }
-    const JointSpring s = hj->spring();
-    if (hj->useSpring()) {
-        c->enableSpring(3, true);
-        c->setStiffness(3, std::max(0.0f, s.spring));
-        c->setDamping(3, std::max(0.0f, s.damper));
-        c->setEquilibriumPoint(3, Mathf::DeltaAngle(0.0f, s.targetPosition) * Mathf::Deg2Rad);
-    } else {
-        c->enableSpring(3, false);
-    }
+    ApplyHingeMotor(*c, hj->useLimits(), hj->limits(), hj->useSpring(), hj->spring());
     if (j.own) Wake(*j.own);
     if (j.connected) Wake(*j.connected);
 }
@@ -1090,7 +1047,9 @@ void WorldImpl::CollectContacts() {
         if (!p0 || !p1) continue;
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > 0) continue;
+            // Touching: overlapping, or pushed apart by the solver this step (it acts on points a
+            // little ahead of the surfaces, so the impact step counts).
+            if (pt.getDistance() > 0 && pt.getAppliedImpulse() <= 0) continue;
             ColliderState* c0 = p0->Part(pt.m_index0);
             ColliderState* c1 = p1->Part(pt.m_index1);
             if (!c0 || !c1 || !c0->active || !c1->active) continue;

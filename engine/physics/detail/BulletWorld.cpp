@@ -2,6 +2,11 @@
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
 namespace engine::physics_detail {
 
 WorldTuning LibraryDefaults() { return WorldTuning{}; }
@@ -12,6 +17,52 @@ WorldTuning EngineTuning() {
     t.forceUpdateAllAabbs = false;
     t.frictionDirectionCaching = false;
     return t;
+}
+
+btScalar DampingFor(float drag, float dt) {
+    const double h = dt > 0 ? dt : 0.02;
+    const double f = std::max(0.0, 1.0 - static_cast<double>(drag) * h);
+    return static_cast<btScalar>(1.0 - std::pow(f, 1.0 / h));
+}
+
+btQuaternion BasisForAxis(const btVector3& axis) {
+    btVector3 x = axis;
+    if (x.length2() < btScalar(1e-12)) x = btVector3(1, 0, 0);
+    x.normalize();
+    const btVector3 helper = std::fabs(x.y()) < btScalar(0.99) ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
+    const btVector3 y = (helper - x * x.dot(helper)).normalized();
+    const btVector3 z = x.cross(y);
+    const btMatrix3x3 m(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    btQuaternion q;
+    m.getRotation(q);
+    return q;
+}
+
+void ConfigureHinge(btGeneric6DofSpring2Constraint& c) {
+    c.setLinearLowerLimit(btVector3(0, 0, 0));
+    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    c.setLimit(4, 0, 0);
+    c.setLimit(5, 0, 0);
+}
+
+void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const JointLimits& l, bool useSpring,
+                     const JointSpring& s) {
+    if (useLimits) {
+        const float lo = std::clamp(std::min(l.min, l.max), -180.0f, 180.0f);
+        const float hi = std::clamp(std::max(l.min, l.max), -180.0f, 180.0f);
+        c.setLimit(3, lo * Mathf::Deg2Rad, hi * Mathf::Deg2Rad);
+        c.setBounce(3, std::clamp(l.bounciness, 0.0f, 1.0f));
+    } else {
+        c.setLimit(3, 1, -1);  // lower above upper: free
+    }
+    if (useSpring) {
+        c.enableSpring(3, true);
+        c.setStiffness(3, std::max(0.0f, s.spring));
+        c.setDamping(3, std::max(0.0f, s.damper));
+        c.setEquilibriumPoint(3, Mathf::DeltaAngle(0.0f, s.targetPosition) * Mathf::Deg2Rad);
+    } else {
+        c.enableSpring(3, false);
+    }
 }
 
 BulletWorld::BulletWorld(const WorldTuning& tuning) {

@@ -3,7 +3,11 @@
 // compare it with bare Bullet. Physics module internals: game code never includes this.
 #include <memory>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/JointLimits.h"
+#include "engine/physics/JointSpring.h"
 
 namespace engine::physics_detail {
 
@@ -30,6 +34,23 @@ struct WorldTuning {
 WorldTuning LibraryDefaults();
 /// What the engine runs with: fewer iterations, resting objects skipped, friction cached.
 WorldTuning EngineTuning();
+
+/// Friction of every surface. Bullet multiplies the two sides' values, so this gives a combined
+/// coefficient of 0.6 between any two colliders.
+inline constexpr btScalar kFriction = 0.7745967f;
+/// Below these speeds (units/s, radians/s) a body may fall asleep.
+inline constexpr btScalar kSleepLinear = 0.1f;
+inline constexpr btScalar kSleepAngular = 0.1f;
+
+/// Bullet's damping coefficient that scales a velocity by max(0, 1 − drag × dt) per step of dt.
+btScalar DampingFor(float drag, float dt);
+/// A rotation whose x axis is `axis` (a zero axis counts as x).
+btQuaternion BasisForAxis(const btVector3& axis);
+/// Locks every degree of freedom of a 6-DoF spring constraint but the rotation about its x axis.
+void ConfigureHinge(btGeneric6DofSpring2Constraint& c);
+/// The hinge's limits (degrees) and spring (N·m/rad, N·m·s/rad, target degrees) about x.
+void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const JointLimits& limits, bool useSpring,
+                     const JointSpring& spring);
 
 /// A Bullet dynamics world with the parts it is made of, owned together.
 struct BulletWorld {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+using QueryTest = PhysicsFixture;
+
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->name());
+    return out;
+}
+
+GameObject* OnLayer(GameObject* go, int layer) {
+    go->layer = layer;
+    return go;
+}
+
+// Every collider that meets the sphere comes back, in creation order, filtered by layer mask and
+// by the trigger switch; colliders just out of reach do not.
+TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
+    const float r = 1.0f;
+    // Names record what we expect: a = meets the sphere, x = just out of reach.
+    OnLayer(Sphere("a-sphere", {1.4f, 0, 0}, 0.5f, false), 0);  // gap -0.1
+    OnLayer(Sphere("x-sphere", {-1.6f, 0, 0}, 0.5f, false), 0);  // gap 0.1
+    {
+        GameObject* go = OnLayer(GameObject::Create("a-capsule"), 1);
+        go->transform()->SetPosition({0, 0, 1.9f});
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.3f);
+        c->SetHeight(3.0f);
+        c->SetDirection(0);
+        c->SetCenter({0, 0, 0});
+        go->transform()->SetPosition({0, 0, 1.25f});  // side at z = 0.95
+    }
+    {
+        GameObject* go = OnLayer(GameObject::Create("x-capsule-end"), 1);
+        go->transform()->SetPosition({0, 2.05f, 0});  // lower cap at y = 1.05
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.25f);
+        c->SetHeight(2.0f);
+    }
+    // A box whose corner is just out of reach diagonally but whose bounds overlap the sphere's.
+    OnLayer(Box("x-box-corner", {1.3f, 1.3f, 0}, {1, 1, 1}), 9);
+    OnLayer(Box("a-box-face", {0, -1.45f, 0}, {4, 1, 4}), 9);
+    GameObject* trig = OnLayer(Box("a-trigger", {0, 0, -1.2f}, {1, 1, 1}), 0);
+    trig->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* off = OnLayer(Sphere("x-disabled", {0.5f, 0, 0}, 0.5f, false), 0);
+    off->GetComponent<SphereCollider>()->SetEnabled(false);
+    // A body's child collider and its own collider are reported one by one.
+    GameObject* body = OnLayer(Sphere("a-body", {0, 0.5f, 0.8f}, 0.2f), 9);
+    GameObject* part = OnLayer(GameObject::Create("a-body-child", body->transform()), 9);
+    part->transform()->SetLocalPosition({0, 0, -0.5f});
+    part->AddComponent<SphereCollider>()->SetRadius(0.1f);
+
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r)),
+              (V{"a-sphere", "a-capsule", "a-box-face", "a-trigger", "a-body", "a-body-child"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3)), (V{"a-sphere", "a-capsule", "a-trigger"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1 << 9)), (V{"a-box-face", "a-body", "a-body-child"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3, QueryTriggerInteraction::Ignore)),
+              (V{"a-sphere", "a-capsule"}));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1)), (V{"a-sphere"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1, QueryTriggerInteraction::Collide)),
+              (V{"a-sphere", "a-trigger"}));
+}
+
+TEST_F(QueryTest, QueriesSeeWritesAndEnableChangesAtOnce) {
+    GameObject* a = Sphere("A", {10, 0, 0}, 0.5f);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    a->transform()->SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1).size(), 1u) << "a transform write, no step yet";
+    a->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    a->GetComponent<SphereCollider>()->SetEnabled(true);
+    a->SetActive(false);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    a->SetActive(true);
+    Steps(3);  // falling
+    EXPECT_EQ(Physics::OverlapSphere(a->transform()->position(), 0.01f).size(), 1u) << "bodies seen where they ended the step";
+}
+
+// The oriented box meets what lies inside its turned volume, not what its bounds cover.
+TEST_F(QueryTest, OverlapBoxIsOriented) {
+    Sphere("inside", {1.2f, 0, 1.2f}, 0.1f, false);        // along the turned long axis
+    Sphere("corner-of-bounds", {1.2f, 0, -1.2f}, 0.1f, false);  // in the bounds, outside the box
+    {
+        GameObject* go = GameObject::Create("capsule-across");
+        go->transform()->SetPosition({-1.5f, 0, 1.5f});
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.1f);
+        c->SetHeight(3.0f);
+        c->SetDirection(2);  // its end reaches into the box's far end
+        go->transform()->SetPosition({-0.9f, 0, -1.9f});
+    }
+    Box("box-edge", {0, 0.9f, 0}, {0.5f, 0.5f, 0.5f}, Quaternion::Euler(45, 0, 0));
+    Box("box-far", {0, 2.0f, 0}, {0.5f, 0.5f, 0.5f});
+    const Quaternion turn = Quaternion::Euler(0, 45, 0);
+    const auto hits = Names(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn));
+    EXPECT_EQ(hits, (std::vector<std::string>{"inside", "capsule-across", "box-edge"}));
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn, 1 << 9).empty());
+}
+
+TEST_F(QueryTest, RayDownARampReportsItsSlopeNormal) {
+    Floor();
+    const Quaternion tilt = Quaternion::Euler(0, 30, -20);
+    GameObject* ramp = Box("Ramp", {0, 0.5f, 0}, {6, 0.2f, 6}, tilt);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 5, 0.2f}, Vector3::down(), hit, 10));
+    const Vector3 normal = tilt * Vector3::up();
+    EXPECT_NEAR(Vector3::Dot(hit.normal, normal), 1.0f, 1e-4f);
+    EXPECT_EQ(hit.collider, ramp->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 5 - hit.point.y, 1e-4f);
+    // The hit point lies on the ramp's top face.
+    EXPECT_NEAR(Vector3::Dot(hit.point - (Vector3{0, 0.5f, 0} + normal * 0.1f), normal), 0.0f, 1e-3f);
+
+    EXPECT_FALSE(Physics::Raycast({0.3f, 5, 0.2f}, Vector3::down(), hit, 4.0f)) << "too short";
+    ramp->layer = 1;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 5, 0.2f}, Vector3::down(), hit, 10, 1));
+    EXPECT_EQ(hit.collider->name(), "Floor") << "the ramp's layer is masked out";
+}
+
+TEST_F(QueryTest, RaysSkipTheColliderTheyStartInAndObeyTheTriggerSwitch) {
+    Floor();
+    GameObject* ball = Sphere("Ball", {0, 1, 0}, 0.5f);
+    GameObject* zone = Box("Zone", {5, 1, 0}, {2, 2, 2});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ball->transform()->position(), Vector3::down(), hit, 5));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+    EXPECT_EQ(Physics::Raycast({0, 1, 0}, Vector3::zero(), hit), false) << "no direction, no hit";
+
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::right(), hit));
+    EXPECT_EQ(hit.collider->name(), "Zone");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::right(), hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+}
+
+}  // namespace
+}  // namespace engine::test
