@@ -47,7 +47,10 @@ bool ServicesSystem::headless() const { return Engine::current().settings().head
 void ServicesSystem::After(double delaySeconds, std::function<void()> fn) {
     if (!fn) return;
     if (!(delaySeconds > 0)) delaySeconds = 0;
-    timers_.push_back({now() + delaySeconds, Engine::current().frameCount(), nextSeq_++, std::move(fn)});
+    // Asked between frames, the coming frame is already a later one.
+    const Engine& e = Engine::current();
+    const long frame = e.inFrame() ? e.frameCount() : e.frameCount() - 1;
+    timers_.push_back({now() + delaySeconds, frame, nextSeq_++, std::move(fn)});
 }
 
 AdNetworks::Supply ServicesSystem::SupplyFor(const std::string& key, const AdNetworks::Supply& fallback) const {
