@@ -1,15 +1,43 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "game/Tamsel/Core/Singleton.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace Wobbet {
 
-/// STAND-IN until the HUD lands (the match module replaces this file): the arena HUD.
+/// The in-match HUD: the level label, the attack and restart buttons, the user's kill tally with
+/// its kill flash, and the boss alert overlay (shown and hidden by GameManager).
 class UI : public Tamsel::Singleton<UI> {
 public:
-    /// Re-triggers the kill alert and lights one tally icon per kill (`score` = kill count).
-    void AlertScore(int score) { lastAlert = score; }
-    /// The stand-in remembers the last alert.
-    int lastAlert = -1;
+    /// Flash shown when the user's fighter kills; re-activated on every kill so what it plays on
+    /// activation starts again (scene-set).
+    engine::Ref<engine::GameObject> scoredAlert;
+    /// Boss warning overlay (scene-set).
+    engine::Ref<engine::GameObject> bossAlert;
+    /// Restart button (scene-set; bound to Restart at start).
+    engine::Ref<engine::Button> restartLevel;
+    /// Level label, "LEVEL n" with n the scene's build index + 1 (scene-set).
+    engine::Ref<engine::Text> levelText;
+    /// Kill tally icons of the user's fighter, in order (scene-set).
+    std::vector<engine::Ref<engine::Image>> scores;
+
+    /// The attack button: the user's fighter swings unless it is down or getting up.
+    void Attack();
+    /// Button sound, the ad pacing, then loads "Game_" + a random digit 0..9.
+    void Restart();
+    /// Re-triggers the kill flash and lights the first `score` tally icons (the kill count).
+    void AlertScore(int score);
+
+protected:
+    void Start() override;
 };
 
 }  // namespace Wobbet

@@ -1,0 +1,65 @@
+#include "game/Wobbet/UIGameOver.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/Wobbet/ArenaFeedback.h"
+#include "game/Wobbet/GameManager.h"
+#include "game/Wobbet/PlayerController.h"
+#include "game/Wobbet/UI.h"
+
+namespace Wobbet {
+
+void UIGameOver::Start() {
+    for (auto& b : restartBtns)
+        if (b) b->onClick.AddListener([this] { RestartGame(); });
+}
+
+void UIGameOver::RestartGame() {
+    ArenaFeedback::Play(Tamsel::AudioList::Btn);
+    if (UI* hud = UI::instance.get()) hud->Restart();
+}
+
+void UIGameOver::LoadScoreResult() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm == nullptr) return;
+    const std::vector<RagdollController*> ordered = gm->ByScore();
+    for (size_t k = 1; k < ordered.size(); ++k) {
+        const size_t i = k - 1;
+        if (i >= scoresResult.size()) break;
+        RagdollController* f = ordered[k];
+        engine::Text* line = scoresResult[i].get();
+        if (line != nullptr) line->text = f->ragdollName;
+        if (f->GetComponent<PlayerController>() != nullptr) {
+            if (line != nullptr) line->color = playerHighlight;
+            if (i < ranksResult.size()) {
+                if (engine::Text* place = ranksResult[i].get()) {
+                    place->color = playerHighlight;
+                    engine::Tween::Scale(place->transform(), 1.1f, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
+                }
+            }
+        }
+    }
+}
+
+void UIGameOver::GameOver(bool isVictory) {
+    if (engine::GameObject* mvp = dummyMVP.get()) {
+        engine::Tween::Scale(mvp->transform(), 2.0f, 0.5f);
+        engine::Tween::Scale(mvp->transform(), 1.0f, 0.5f).SetDelay(0.5f);
+    }
+    ArenaFeedback::Play(isVictory ? Tamsel::AudioList::Win : Tamsel::AudioList::Lose);
+    if (auto* stick = engine::FindObjectOfType<engine::Joystick>()) stick->gameObject()->SetActive(false);
+    if (engine::GameObject* panel = gameOver.get()) panel->SetActive(true);
+    if (engine::GameObject* cam = podiumCamera.get()) cam->SetActive(true);
+    if (UI* hud = UI::instance.get()) hud->gameObject()->SetActive(false);
+    for (auto& g : gameOverGroup)
+        if (g) g->SetActive(!isVictory);
+    for (auto& g : victoryGroup)
+        if (g) g->SetActive(isVictory);
+}
+
+}  // namespace Wobbet
