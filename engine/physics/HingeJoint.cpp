@@ -115,8 +115,7 @@ void HingeJoint::SetEnableCollision(bool on) {
 
 float HingeJoint::angle() const {
     if (!state_ || !state_->constraint) return 0.0f;
-    state_->constraint->calculateTransforms();
-    return static_cast<float>(state_->constraint->getAngle(0)) * Mathf::Rad2Deg;
+    return physics_detail::HingeAngle(*state_->constraint);
 }
 
 float HingeJoint::velocity() const {

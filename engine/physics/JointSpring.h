@@ -9,7 +9,8 @@ struct JointSpring {
     float spring = 0.0f;
     /// Damping in N·m·s per radian (>= 0).
     float damper = 0.0f;
-    /// Target angle in degrees, measured like HingeJoint::angle().
+    /// Target angle in degrees, measured like HingeJoint::angle(). With limits on, a target past a
+    /// limit pulls the joint to that limit.
     float targetPosition = 0.0f;
 };
 

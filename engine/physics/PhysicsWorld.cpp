@@ -732,6 +732,12 @@ void WorldImpl::BuildJoint(JointState& j) {
     const Pose ownObj = own->ObjectPose();
     const btVector3 anchorLocal = ToBt(Vector3::Scale(own->scale, hj->anchor_));
     const btVector3 anchorWorld = ownObj * anchorLocal;
+    if (!conn && hj->connectedBody_.assigned()) {
+        // The connected body is gone: hold on to the world where the joint is now.
+        hj->connectedBody_.reset();
+        hj->connectedAnchor_ = FromBt(anchorWorld);
+        hj->connectedAnchorKnown_ = true;
+    }
     if (hj->autoConfigure_ && !hj->connectedAnchorKnown_) {
         if (conn) {
             const Pose connObj = conn->ObjectPose();

@@ -47,10 +47,11 @@ void ConfigureHinge(btGeneric6DofSpring2Constraint& c) {
 
 void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const JointLimits& l, bool useSpring,
                      const JointSpring& s) {
+    const float lo = std::clamp(std::min(l.min, l.max), -180.0f, 180.0f);
+    const float hi = std::clamp(std::max(l.min, l.max), -180.0f, 180.0f);
     if (useLimits) {
-        const float lo = std::clamp(std::min(l.min, l.max), -180.0f, 180.0f);
-        const float hi = std::clamp(std::max(l.min, l.max), -180.0f, 180.0f);
-        c.setLimit(3, lo * Mathf::Deg2Rad, hi * Mathf::Deg2Rad);
+        // Bullet measures the angle the other way round (see HingeAngle).
+        c.setLimit(3, -hi * Mathf::Deg2Rad, -lo * Mathf::Deg2Rad);
         c.setBounce(3, std::clamp(l.bounciness, 0.0f, 1.0f));
     } else {
         c.setLimit(3, 1, -1);  // lower above upper: free
@@ -59,10 +60,19 @@ void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const Jo
         c.enableSpring(3, true);
         c.setStiffness(3, std::max(0.0f, s.spring));
         c.setDamping(3, std::max(0.0f, s.damper));
-        c.setEquilibriumPoint(3, Mathf::DeltaAngle(0.0f, s.targetPosition) * Mathf::Deg2Rad);
+        // A target past a limit can only rest at the limit; aiming there keeps the spring from
+        // fighting the limit (with few solver iterations the spring would push through it).
+        float target = Mathf::DeltaAngle(0.0f, s.targetPosition);
+        if (useLimits) target = std::clamp(target, lo, hi);
+        c.setEquilibriumPoint(3, -target * Mathf::Deg2Rad);
     } else {
         c.enableSpring(3, false);
     }
+}
+
+float HingeAngle(btGeneric6DofSpring2Constraint& c) {
+    c.calculateTransforms();
+    return -static_cast<float>(c.getAngle(0)) * Mathf::Rad2Deg;
 }
 
 BulletWorld::BulletWorld(const WorldTuning& tuning) {

@@ -48,6 +48,9 @@ btScalar DampingFor(float drag, float dt);
 btQuaternion BasisForAxis(const btVector3& axis);
 /// Locks every degree of freedom of a 6-DoF spring constraint but the rotation about its x axis.
 void ConfigureHinge(btGeneric6DofSpring2Constraint& c);
+/// The hinge angle in degrees: the right-hand rotation of the second body relative to the first
+/// about the frames' x axis. (Bullet's own angle has the opposite sign.)
+float HingeAngle(btGeneric6DofSpring2Constraint& c);
 /// The hinge's limits (degrees) and spring (N·m/rad, N·m·s/rad, target degrees) about x.
 void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const JointLimits& limits, bool useSpring,
                      const JointSpring& spring);

@@ -138,9 +138,6 @@ int BareScene::AddRagdoll(const RagdollSettings& s) {
 
 void BareScene::Step() { bw_.world->stepSimulation(options_.dt, 0, options_.dt); }
 
-float BareScene::JointAngle(btGeneric6DofSpring2Constraint& c) {
-    c.calculateTransforms();
-    return static_cast<float>(c.getAngle(0)) * Mathf::Rad2Deg;
-}
+float BareScene::JointAngle(btGeneric6DofSpring2Constraint& c) { return physics_detail::HingeAngle(c); }
 
 }  // namespace engine::scenario
