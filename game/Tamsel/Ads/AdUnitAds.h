@@ -6,15 +6,12 @@
 
 #include "engine/services/AdPosition.h"
 #include "engine/services/AdUnitSize.h"
+#include "engine/services/BannerView.h"
+#include "engine/services/InterstitialAd.h"
 #include "engine/services/RewardBasedVideoAd.h"
 #include "game/Tamsel/Ads/AdSize.h"
 #include "game/Tamsel/Ads/AdType.h"
 #include "game/Tamsel/Core/ScriptableSingleton.h"
-
-namespace engine {
-class BannerView;
-class InterstitialAd;
-}  // namespace engine
 
 namespace Tamsel {
 
