@@ -8,6 +8,7 @@ void RegisterScenes(engine::Engine& engine) {
     // Build order is part of the content contract: the ten arena levels come first (indices 0..9),
     // then Launch, Home and the other modes. Modes register here as they are built.
     engine.RegisterScene("Launch", BuildLaunch);
+    engine.RegisterScene("Home", BuildHome);
     engine.RegisterScene("Sandbox", BuildSandbox);
 }
 

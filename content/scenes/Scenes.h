@@ -12,6 +12,7 @@ void RegisterScenes(engine::Engine& engine);
 void RegisterSettingsAssets();
 
 void BuildLaunch();
+void BuildHome();
 void BuildSandbox();
 
 }  // namespace content

@@ -1,0 +1,51 @@
+#include "content/prefabs/Services.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "game/Tamsel/Audio/AudioInitiator.h"
+#if HAVE_WOBBET_TAMSEL_ADS
+#include "game/Tamsel/Ads/AdUnitAdsInitiator.h"
+#include "game/Tamsel/Ads/VideoAdsInitiator.h"
+#endif
+#if HAVE_WOBBET_APP_ADS
+#include "game/App/Ads/SocialManager.h"
+#include "game/App/Ads/VideoBannerAds.h"
+#endif
+#if HAVE_WOBBET_TAMSEL_POOL
+#include "game/Tamsel/Pool/PoolManager.h"
+#endif
+#if HAVE_WOBBET_ARENA
+#include "game/Wobbet/DebugDrawQueue.h"
+#endif
+
+namespace content {
+
+engine::GameObject* PlaceServices(ServicesOptions options) {
+    // One construction scope: every creation hook runs once the whole object is set up.
+    engine::ConstructionScope scope;
+    auto* go = engine::GameObject::Create("Services");
+    go->AddComponent<Tamsel::AudioInitiator>();
+#if HAVE_WOBBET_TAMSEL_ADS
+    // The video initiator first: the banner component's poll runs on it.
+    go->AddComponent<Tamsel::VideoAdsInitiator>();
+    go->AddComponent<Tamsel::AdUnitAdsInitiator>();
+#endif
+#if HAVE_WOBBET_APP_ADS
+    auto* banner = go->AddComponent<VideoBannerAds>();
+    banner->gameIDAndroid = "4021807";
+    banner->testMode = true;
+    banner->noBanner = true;
+    if (options.social) go->AddComponent<SocialManager>();
+#else
+    (void)options;
+#endif
+#if HAVE_WOBBET_TAMSEL_POOL
+    go->AddComponent<Tamsel::PoolManager>();
+#endif
+#if HAVE_WOBBET_ARENA
+    go->AddComponent<DebugDrawQueue>();
+#endif
+    return go;
+}
+
+}  // namespace content
