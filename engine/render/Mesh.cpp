@@ -102,7 +102,7 @@ Bounds Mesh::bounds() const {
         lo = Vector3::Min(lo, v);
         hi = Vector3::Max(hi, v);
     }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return Bounds((lo + hi) * 0.5f, hi - lo);
 }
 
 std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-/// Axis-aligned bounds: centre and half size.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    Vector3 size() const { return extents * 2.0f; }
-};
 
 /// Triangle geometry: positions, normals, uvs (optional per-vertex colours) and indices, in the
 /// object's local space (metres). Front faces wind clockwise seen from outside, the engine's
