@@ -31,9 +31,11 @@ void PlaceMusic() {
     src->SetPlayOnAwake(false);
     src->SetLoop(true);
     src->SetVolume(0.55f);
+    // The music flag first: its start mutes the source before the music starts (start hooks run
+    // in creation order), so a muted start is traced as muted.
+    go->AddComponent<Tamsel::MusicState>();
     auto* bgm = go->AddComponent<Tamsel::BGM>();
     bgm->bgms = {engine::AudioClips::Load("MusicHome")};
-    go->AddComponent<Tamsel::MusicState>();
 }
 
 void PlaceToggle(const char* name, engine::Transform* canvas, Tamsel::AudioCategory channel, ShellIcon on, ShellIcon off,

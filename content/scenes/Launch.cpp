@@ -44,9 +44,8 @@ void PlaceSplash() {
                       {0, 0}, {330, 330})
         ->raycastTarget = false;
 
-    auto* shadow = ShellArt::Label("TitleShadow", canvas, "Wobbet", 230, Color(0.16f, 0.13f, 0.35f, 0.35f), {0.5f, 0.5f},
-                                   {0, -262}, {1000, 280});
-    (void)shadow;
+    ShellArt::Label("TitleShadow", canvas, "Wobbet", 230, Color(0.16f, 0.13f, 0.35f, 0.35f), {0.5f, 0.5f}, {0, -262},
+                    {1000, 280});
     auto* title = ShellArt::Label("Title", canvas, "Wobbet", 230, Color::white(), {0.5f, 0.5f}, {0, -250}, {1000, 280});
     auto* outline = title->gameObject()->AddComponent<engine::Outline>();
     outline->effectColor = ShellArt::kInk;
