@@ -10,8 +10,11 @@
 namespace engine {
 
 namespace {
-std::uint32_t g_particleSeed = 0x5EED;
-}
+constexpr std::uint32_t kFirstSeed = 0x5EED;
+std::uint32_t g_particleSeed = kFirstSeed;
+}  // namespace
+
+void ParticleSystem::ResetSeeds() { g_particleSeed = kFirstSeed; }
 
 Color ColorGradient::Evaluate(float t) const {
     if (keys.empty()) return Color::white();

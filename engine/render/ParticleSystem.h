@@ -135,6 +135,9 @@ public:
     void CollectBillboards(ParticleDraw& out) const;
     /// Reseeds the system's random stream (tests).
     void Seed(std::uint32_t seed) { rng_.Seed(seed); }
+    /// Systems take seeds 0x5EED, 0x5EEE... in creation order; the engine's shutdown restarts
+    /// the count so that each run repeats.
+    static void ResetSeeds();
 
 protected:
     void Awake() override;

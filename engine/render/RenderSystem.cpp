@@ -44,6 +44,7 @@ RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {
         RegisterStaticReset([] {
             RenderSettings::Reset();
             Screen::ResetSize();
+            ParticleSystem::ResetSeeds();
         });
     }
 }
