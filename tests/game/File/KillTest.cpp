@@ -42,20 +42,33 @@ TEST_P(KilledWhileSaving, FileIsAlwaysWhole) {
     const std::string path = record->path();
 
     std::mt19937 rng(20240611u + (d.encrypt ? 1u : 0u));
-    std::uniform_int_distribution<int> delayUs(500, 25000);
+    std::uniform_real_distribution<double> saves(0.1, 3.0);  // how many save-times to wait
     int lastCounter = 0;
     int sawProgress = 0;
     for (int round = 0; round < 25; ++round) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const auto start = std::chrono::steady_clock::now();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::alarm(30);  // never outlive a stuck parent
+            ::close(done[0]);
             for (int i = 1;; ++i) {
                 record->counter = lastCounter + i;
                 BigRecord::Save();
+                const char one = 1;
+                if (i == 1 && ::write(done[1], &one, 1) != 1) ::_exit(3);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::close(done[1]);
+        // Once the first save is through, kill it at a random moment of the following ones.
+        char one = 0;
+        ASSERT_EQ(::read(done[0], &one, 1), 1) << "the child died before its first save";
+        ::close(done[0]);
+        // Wait some multiple of what one save took (fast builds and sanitizer builds alike).
+        const auto oneSave = std::chrono::steady_clock::now() - start;
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(oneSave * saves(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -67,11 +80,11 @@ TEST_P(KilledWhileSaving, FileIsAlwaysWhole) {
                                              read, path))
             << "round " << round;
         ASSERT_EQ(read.payload.size(), 40000u);
-        ASSERT_GE(read.counter, lastCounter);
-        sawProgress += read.counter > lastCounter;
+        ASSERT_GT(read.counter, lastCounter);  // at least the first save of this child
+        sawProgress += read.counter > lastCounter + 1;
         lastCounter = read.counter;
     }
-    EXPECT_GT(sawProgress, 0);  // the children did get saves through
+    EXPECT_GT(sawProgress, 0);  // some kills fell after later saves, not only the first
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, KilledWhileSaving, ::testing::Values(false, true),
