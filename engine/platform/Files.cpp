@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,28 @@ void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
 
 void WriteFileAtomic(const fs::path& path, std::string_view text) {
     WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+int RemoveStaleTemporaries(const fs::path& path) {
+    // Temporary names are "." + file name + "." + pid + "." + counter + ".tmp".
+    const std::string prefix = "." + path.filename().string() + ".";
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(FolderOf(path), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const auto dot = middle.find('.');
+        if (dot == 0 || dot > 9 || dot == std::string::npos || middle.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        const long pid = std::stol(middle.substr(0, dot));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to tell
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 fs::path MoveAside(const fs::path& path) {

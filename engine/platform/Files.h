@@ -23,6 +23,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+/// Removes temporary files that WriteFileAtomic left beside `path` when a process died while
+/// writing: those of processes that no longer run. Returns how many were removed; errors are
+/// ignored (a leftover costs only space).
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 /// Renames `path` to `path` + ".corrupt", replacing an older one (only the latest is kept), and
 /// returns the new path. Throws std::filesystem::filesystem_error on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path);

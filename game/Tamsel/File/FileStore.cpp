@@ -113,6 +113,7 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
                                        ". The record starts from its defaults and is not saved.");
         return false;
     }
+    engine::RemoveStaleTemporaries(path);
     bool recovered = false;
     // One pass reads the file; after a recovery the second pass writes the fresh default file.
     for (int pass = 0; pass < 2; ++pass) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/platform/FormatError.h"
@@ -103,4 +106,22 @@ TEST(CreateFolders, CreatesParentsAndFailsUnderAFile) {
     CreateFolders(dir / "a" / "b" / "c");
     WriteFileAtomic(dir / "file", std::string_view("x"));
     EXPECT_THROW(CreateFolders(dir / "file" / "sub"), fs::filesystem_error);
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfDeadProcesses) {
+    TempFolder dir;
+    const auto file = dir / "r.ea";
+    WriteFileAtomic(file, std::string_view("x"));
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadTemp = ".r.ea." + std::to_string(dead) + ".0.tmp";
+    const std::string ownTemp = ".r.ea." + std::to_string(::getpid()) + ".7.tmp";
+    const std::string liveTemp = ".r.ea.1.0.tmp";  // init runs
+    for (const auto& n : {deadTemp, ownTemp, liveTemp, std::string(".other.ea.99999999.0.tmp"), std::string(".r.ea.x.tmp")})
+        WriteFileAtomic(dir / n, std::string_view("partial"));
+    EXPECT_EQ(RemoveStaleTemporaries(file), 1);
+    std::vector<std::string> kept{".other.ea.99999999.0.tmp", ownTemp, liveTemp, ".r.ea.x.tmp", "r.ea"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(dir.path()), kept);
 }

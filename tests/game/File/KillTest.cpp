@@ -85,6 +85,9 @@ TEST_P(KilledWhileSaving, FileIsAlwaysWhole) {
         lastCounter = read.counter;
     }
     EXPECT_GT(sawProgress, 0);  // some kills fell after later saves, not only the first
+    // The next open clears the temporary files the killed writers left behind.
+    Tamsel::File::Open<BigRecord>();
+    for (const auto& name : world.DataFiles()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, KilledWhileSaving, ::testing::Values(false, true),
