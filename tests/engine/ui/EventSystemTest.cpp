@@ -220,3 +220,35 @@ TEST(UiScriptButton, FirstActiveObjectOfThatNameIsTapped) {
     EXPECT_EQ(shown->clicks, 1);
     EXPECT_EQ(hidden->clicks, 0);
 }
+
+TEST(UiButton, DestroyedWhileHeldOrAcrossASceneLoadIsForgotten) {
+    World w;
+    int loads = 0;
+    w.engine->RegisterScene("Menu", [&] {
+        ++loads;
+        Canvas* canvas = w.MakeCanvas();
+        MakeButton("Play", canvas, {});
+    });
+    w.engine->LoadSceneNow("Menu");
+    w.Step();
+    w.input->PushTouch(1, TouchPhase::Began, kCentre);
+    w.Step();
+    Object::Destroy(GameObject::Find("Play"));
+    w.Step();
+    EXPECT_TRUE(w.events->RaycastAll(kCentre).empty());
+    w.input->PushTouch(1, TouchPhase::Ended, kCentre);
+    w.Step();
+
+    w.input->PushTouch(2, TouchPhase::Began, kCentre);
+    w.Step();
+    w.engine->RequestLoad(w.engine->BuildIndexOf("Menu"));
+    w.Step();
+    EXPECT_EQ(loads, 2);
+    auto* fresh = static_cast<RecordingButton*>(GameObject::Find("Play")->GetComponent<RecordingButton>());
+    w.input->PushTouch(2, TouchPhase::Ended, kCentre);  // the old press does not click the new button
+    w.Step(2);
+    EXPECT_EQ(fresh->downs, 0);
+    EXPECT_EQ(fresh->clicks, 0);
+    w.Tap(kCentre);
+    EXPECT_EQ(fresh->clicks, 1);
+}
