@@ -198,7 +198,10 @@ void CanvasSystem::Rebuild() {
 void CanvasSystem::Draw(DrawList2D& list) {
     for (Button* b : std::vector<Button*>(buttons_))
         if (Usable(b)) b->UpdateTint();
+    const Vector2 screen = screenSize();
+    const bool noScreen = screen.x <= 0 || screen.y <= 0;  // a zero-sized screen shows nothing
     for (Canvas* c : DrawOrder()) {
+        if (noScreen) break;
         if (c->renderMode == RenderMode::WorldSpace && !c->projected_) continue;
         bool clipping = false;
         auto visit = [&](GameObject*, const Node& n, const WalkState& s) {
@@ -222,6 +225,8 @@ void CanvasSystem::Draw(DrawList2D& list) {
 
 std::vector<RaycastResult> CanvasSystem::Raycast(Vector2 p) const {
     std::vector<RaycastResult> out;
+    const Vector2 screen = screenSize();
+    if (screen.x <= 0 || screen.y <= 0) return out;
     auto order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Canvas* c = *it;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Prefab.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIPrefab.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -126,4 +129,17 @@ TEST(UIPrefab, CopiesGetARectTransformPlacedUnderTheirParent) {
     ExpectNear(rt->GetWorldCorners()[1], Vector2(240, 960 + 500 + 150));
     w.Step();
     EXPECT_EQ(w.events->RaycastAll(Vector2(540, 960 + 500 + 100)).front().gameObject, copy);
+}
+
+TEST(CanvasScaling, AZeroSizedScreenDrawsAndCatchesNothing) {
+    World w(0, 0);
+    Canvas* canvas = w.MakeCanvas();
+    auto* badge = World::MakeImage("Badge", canvas, {0, 0}, {100, 100});
+    badge->rectTransform()->SetAnchors({1, 1}, {1, 1});
+    World::Element("Label", canvas, {}, {300, 100})->gameObject()->AddComponent<Text>()->text = "HI";
+    w.Step();
+    EXPECT_TRUE(std::isfinite(canvas->scaleFactor()));
+    EXPECT_TRUE(w.events->RaycastAll(Vector2(0, 0)).empty());
+    for (auto& item : w.LastDrawList().items())
+        EXPECT_TRUE(item.bounds.width <= 0 || item.bounds.height <= 0) << item.tag;
 }
