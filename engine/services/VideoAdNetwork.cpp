@@ -50,11 +50,16 @@ void VideoAdNetwork::Load(const std::string& placement) {
     });
 }
 
+bool VideoAdNetwork::Loaded(const std::string& placementId) const {
+    if (!initialized_) return false;
+    auto it = placements_.find(placementId);
+    return it != placements_.end() && it->second.ready;
+}
+
 bool VideoAdNetwork::IsReady(const std::string& placementId) {
     VideoAdNetwork& n = Self();
-    if (!n.initialized_) return false;
-    auto it = n.placements_.find(placementId);
-    return it != n.placements_.end() && it->second.ready;
+    // "Can be shown now": not while another advert covers the screen.
+    return n.Loaded(placementId) && !n.system_.houseAdvert().showing();
 }
 
 void VideoAdNetwork::Show(const std::string& placementId) {
@@ -80,7 +85,7 @@ void VideoAdNetwork::Show(const std::string& placementId) {
 
 void VideoAdNetwork::ShowBanner(const std::string& placementId) {
     VideoAdNetwork& n = Self();
-    if (!IsReady(placementId)) {
+    if (!n.Loaded(placementId)) {
         Debug::LogWarning("video ad network: banner placement '" + placementId + "' is not ready; nothing shown");
         return;
     }

@@ -24,8 +24,8 @@ public:
     static bool isInitialized();
     static const std::string& gameId();
     static bool testMode();
-    /// Whether an advert for the placement can be shown now (false before Initialize and for
-    /// placements the settings do not list).
+    /// Whether an advert for the placement can be shown now: loaded, and no house advert on the
+    /// screen (false before Initialize and for placements the settings do not list).
     static bool IsReady(const std::string& placementId);
     /// Shows the placement's advert; the call returns at once. A placement that is not ready, or
     /// a house advert already on the screen, shows nothing (a warning is logged).
@@ -47,6 +47,7 @@ private:
     };
     static VideoAdNetwork& Self();
     void Load(const std::string& placement);
+    bool Loaded(const std::string& placementId) const;
 
     ServicesSystem& system_;
     bool initialized_ = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -76,10 +77,16 @@ TEST(HouseAdvert, CoversTheGameUntilItsCloseButtonIsTapped) {
     w.Step(2);
     EXPECT_EQ(game.clicks, 1);  // the advert caught the tap
     EXPECT_EQ(engine::GameObject::Find("AdCloseButton"), nullptr);  // not offered during the countdown
+    const engine::DrawList2D& drawn = engine::CanvasSystem::Get().ownDrawList();
+    ASSERT_NE(drawn.FindText("AD"), nullptr);
+    ASSERT_NE(drawn.FindText("5"), nullptr);
+    EXPECT_NE(drawn.ItemsAt({540, 960}).back()->tag, "PlayButton");  // the advert is on top
 
     w.StepSeconds(5);
     ASSERT_NE(engine::GameObject::Find("AdCloseButton"), nullptr);
     w.Step();
+    EXPECT_NE(engine::CanvasSystem::Get().ownDrawList().FindText("X"), nullptr);
+    EXPECT_EQ(engine::CanvasSystem::Get().ownDrawList().FindText("1"), nullptr);
     input->PushTap(Locate("AdCloseButton"));
     w.Step(2);
     EXPECT_EQ(closed, 1);

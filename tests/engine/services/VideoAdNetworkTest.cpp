@@ -4,6 +4,7 @@
 #include "engine/services/BannerDisplay.h"
 #include "engine/services/HouseAdvert.h"
 #include "engine/services/VideoAdNetwork.h"
+#include "engine/ui/CanvasSystem.h"
 #include "tests/engine/services/ServicesWorld.h"
 
 using engine::VideoAdNetwork;
@@ -53,10 +54,10 @@ TEST(VideoAdNetwork, ShowPutsUpTheHouseAdvertAndTheClosedPlacementLoadsAgain) {
     EXPECT_FALSE(VideoAdNetwork::IsReady("video"));
     EXPECT_EQ(house.secondsLeft(), 5);
 
-    // A second advert is refused while one is on the screen.
+    // Nothing more can be shown while one advert is on the screen.
+    EXPECT_FALSE(VideoAdNetwork::IsReady("rewardedVideo"));
     w.During([] { VideoAdNetwork::Show("rewardedVideo"); });
     EXPECT_EQ(w.Ads().size(), 1u);
-    EXPECT_TRUE(VideoAdNetwork::IsReady("rewardedVideo"));
 
     EXPECT_FALSE(house.Close());  // not during the countdown
     w.StepSeconds(4.9);
@@ -66,6 +67,7 @@ TEST(VideoAdNetwork, ShowPutsUpTheHouseAdvertAndTheClosedPlacementLoadsAgain) {
     EXPECT_TRUE(finished.empty());
     EXPECT_TRUE(house.Close());
     EXPECT_EQ(finished, std::vector<std::string>{"video"});
+    EXPECT_TRUE(VideoAdNetwork::IsReady("rewardedVideo"));
     EXPECT_FALSE(VideoAdNetwork::IsReady("video"));
     w.StepSeconds(1);
     EXPECT_TRUE(VideoAdNetwork::IsReady("video"));
@@ -98,6 +100,10 @@ TEST(VideoAdNetwork, TheBannerPlacementIsAStripAtTheBottom) {
     ASSERT_EQ(w.services().banners().strips().size(), 1u);
     EXPECT_EQ(w.services().banners().strips()[0].position, engine::AdPosition::Bottom);
     EXPECT_EQ(w.Ads(), std::vector<std::string>{"video/banner"});
+    w.Step();
+    const engine::DrawItem2D* label = engine::CanvasSystem::Get().ownDrawList().FindText("AD  video / banner");
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->bounds.y, 150.0f);  // along the bottom edge
     VideoAdNetwork::HideBanner();
     EXPECT_TRUE(w.services().banners().strips().empty());
 }
