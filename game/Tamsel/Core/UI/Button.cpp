@@ -5,11 +5,13 @@ namespace Tamsel::UI {
 void Button::OnPointerDown() {
     isPointerDown = true;
     onPointerDown.Invoke();
+    engine::Button::OnPointerDown();
 }
 
 void Button::OnPointerUp() {
     isPointerDown = false;
     onPointerUp.Invoke();
+    engine::Button::OnPointerUp();
 }
 
 void Button::Update() {

@@ -1,12 +1,13 @@
 #pragma once
-#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Button.h"
 
 namespace Tamsel::UI {
 
 /// A button that reports press, release and hold: `onPointerDown` on press, `onPointerUp` on
 /// release, and `onPointerHover` once per frame while held. Listeners are attached in the scene.
-class Button : public engine::Behaviour {
+/// It is a toolkit button, so its click event works as usual.
+class Button : public engine::Button {
 public:
     /// True between press and release.
     bool isPointerDown = false;
@@ -16,9 +17,9 @@ public:
     engine::Event<> onPointerHover;
 
     /// Press: sets `isPointerDown`, raises `onPointerDown`, then the toolkit's own handling.
-    virtual void OnPointerDown();
+    void OnPointerDown() override;
     /// Release: clears `isPointerDown`, raises `onPointerUp`, then the toolkit's own handling.
-    virtual void OnPointerUp();
+    void OnPointerUp() override;
 
 protected:
     void Update() override;
