@@ -1,5 +1,7 @@
 #include "app/Systems.h"
 
+#include "app/Autopilot.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -24,8 +26,9 @@
 namespace app {
 
 void InstallSystems(engine::Engine& engine, const AppOptions& options) {
-    (void)options;
-    engine.GetOrAddSystem<engine::InputSystem>();
+    auto* input = engine.GetOrAddSystem<engine::InputSystem>();
+    // The bot feeds the joystick and taps before the frame reads them.
+    if (options.autopilot) Autopilot::Install(*input);
     engine.GetOrAddSystem<engine::AudioSystem>();
     engine.GetOrAddSystem<engine::PhysicsWorld>();
     engine.GetOrAddSystem<engine::Physics2DWorld>();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/Wobbet/RagdollController.h"
 
 namespace engine {
 class Image;

@@ -1,0 +1,142 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/Wobbet/PlayerController.h"
+#include "game/Wobbet/RagdollController.h"
+#include "game/Wobbet/Waypoint.h"
+
+namespace app {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
+
+/// The middle of the island as the roaming zones describe it (the origin without any).
+Vector3 IslandCentre() {
+    auto zones = engine::FindObjectsOfType<Wobbet::Waypoint>();
+    if (zones.empty()) return Vector3::zero();
+    Vector3 sum;
+    for (auto* z : zones) sum += z->transform()->position();
+    return Flat(sum / static_cast<float>(zones.size()));
+}
+
+}  // namespace
+
+Autopilot::Autopilot() : settings_(Settings{}) {}
+
+void Autopilot::Install(engine::InputSystem& input) { Install(input, Settings{}); }
+
+void Autopilot::Install(engine::InputSystem& input, Settings s) {
+    auto bot = std::make_shared<Autopilot>(s);
+    input.AddFeeder([bot](engine::InputSystem& in) { bot->Feed(in); });
+}
+
+Vector2 Autopilot::StickFor(Vector3 dir, Vector3 camRight, Vector3 camUp) {
+    // Solve dir = sx·right + sy·up in the ground plane.
+    const Vector3 r = Flat(camRight), u = Flat(camUp), d = Flat(dir);
+    const float det = r.x * u.z - r.z * u.x;
+    if (std::fabs(det) < 1e-6f || d.sqrMagnitude() < 1e-12f) return Vector2(0, 0);
+    Vector2 s((d.x * u.z - d.z * u.x) / det, (r.x * d.z - r.z * d.x) / det);
+    const float m = s.magnitude();
+    return m > 1e-6f ? s / m : Vector2(0, 0);
+}
+
+bool Autopilot::GroundAt(Vector3 p) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(p + Vector3(0, 3.0f, 0), Vector3::down(), hit, 8.0f,
+                                  Wobbet::RagdollController::GroundMask))
+        return false;
+    return hit.collider && !hit.collider->CompareTag(Wobbet::RagdollController::FINISH_TAG);
+}
+
+void Autopilot::Feed(engine::InputSystem& input) {
+    if (!engine::Engine::currentOrNull()) return;
+    Wobbet::PlayerController* me = Wobbet::PlayerController::instance.get();
+    if (!me || !me->gameObject()->activeInHierarchy() || me->isDeath) {
+        if (holding_) input.SetJoystick("Player", Vector2(0, 0));
+        return;
+    }
+    holding_ = true;
+    const Vector3 pos = me->transform()->position();
+
+    // The nearest live fighter.
+    Wobbet::RagdollController* target = nullptr;
+    float best = 1e30f;
+    for (auto* f : engine::FindObjectsOfType<Wobbet::RagdollController>()) {
+        if (f == me || f->isDeath) continue;
+        const float d = Flat(f->transform()->position() - pos).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            target = f;
+        }
+    }
+
+    const Vector3 centre = IslandCentre();
+    Vector3 goal = centre;
+    bool inReach = false;
+    if (target) {
+        const Vector3 tp = Flat(target->transform()->position());
+        const float dist = std::sqrt(best);
+        Vector3 outward = (tp - centre).normalized();
+        if (outward.sqrMagnitude() < 0.5f) outward = (tp - Flat(pos)).normalized();
+        // From afar, aim for the spot on the inner side of the target, so the blow pushes it
+        // towards the water; close by, go straight at it.
+        goal = dist > 2.2f ? tp - outward * 1.0f : tp;
+        inReach = dist <= settings_.reach;
+    }
+
+    Vector3 want = Flat(goal - pos);
+    const engine::Camera* cam = engine::Camera::main();
+    const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
+    const Vector3 right = view * Vector3::right(), up = view * Vector3::up();
+
+    if (inReach && target) {
+        const Vector3 toTarget = Flat(target->transform()->position() - pos).normalized();
+        const float angle = Vector3::Angle(Flat(me->transform()->forward()), toTarget);
+        if (angle <= settings_.swingAngle) {
+            input.SetJoystick("Player", Vector2(0, 0));
+            const double now = engine::Time::realtimeSinceStartupAsDouble();
+            if (!me->attacking() && !me->beingAttacked() && !me->walkingUp() && now - lastTap_ >= settings_.tapInterval) {
+                // A tap in the open middle of the screen, clear of the HUD's buttons and the stick.
+                input.PushTap(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.62f));
+                lastTap_ = now;
+            }
+            return;
+        }
+        want = toTarget;  // turn to face it (the fighter turns at once to the stick)
+    }
+
+    // Keep off the edge: the first heading near the wanted one with ground ahead.
+    if (want.sqrMagnitude() > 1e-8f) {
+        want = want.normalized();
+        const float turns[] = {0, 30, -30, 60, -60, 90, -90, 135, -135, 180};
+        bool found = false;
+        for (float t : turns) {
+            const Vector3 d = Quaternion::Euler(0, t, 0) * want;
+            if (GroundAt(pos + d * settings_.lookAhead) && GroundAt(pos + d * (settings_.lookAhead * 0.5f))) {
+                want = d;
+                found = true;
+                break;
+            }
+        }
+        if (!found) want = Flat(centre - pos).normalized();
+    }
+    input.SetJoystick("Player", StickFor(want, right, up));
+}
+
+}  // namespace app
