@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -385,7 +386,7 @@ void WorldImpl::TeleportBody(BodyState& b, const Pose& objectPose) {
     if (b.body->isInWorld()) bw_.world->updateSingleAabb(b.body.get());
     for (ColliderState* t : b.triggers) {
         t->object->setWorldTransform(world * t->local);
-        bw_.world->updateSingleAabb(t->object.get());
+        if (t->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(t->object.get());
     }
     Wake(b);
 }
@@ -400,6 +401,7 @@ void WorldImpl::CreateBody(BodyState& b) {
     ci.m_linearSleepingThreshold = kSleepLinear;
     ci.m_angularSleepingThreshold = kSleepAngular;
     b.body = std::make_unique<btRigidBody>(ci);
+    TuneBody(*b.body, bw_.tuning);
     b.body->setUserPointer(&b.proxy);
     b.com = Pose::getIdentity();
     b.localInertia = btVector3(0.1f, 0.1f, 0.1f);
@@ -551,7 +553,7 @@ void WorldImpl::Assign(ColliderState& c) {
             c.proxy.single = &c;
             c.proxy.trigger = col->isTrigger();
             c.object->setUserPointer(&c.proxy);
-            bw_.world->addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(mask));
+            if (HasRoom(col)) bw_.world->addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(mask));
             break;
         }
         case ColliderState::Role::Part:
@@ -573,7 +575,7 @@ void WorldImpl::Assign(ColliderState& c) {
             c.proxy.trigger = true;
             c.object->setUserPointer(&c.proxy);
             InsertByCreation(body->triggers, &c);
-            bw_.world->addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(mask));
+            if (HasRoom(col)) bw_.world->addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(mask));
             break;
         }
         case ColliderState::Role::None: break;
@@ -655,8 +657,10 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
         mask = 0;
     }
     if (!body->isInWorld()) {
-        bw_.world->addRigidBody(body, static_cast<int>(group), static_cast<int>(mask));
-        ApplyGravity(b);
+        if (HasRoom(b.rb)) {
+            bw_.world->addRigidBody(body, static_cast<int>(group), static_cast<int>(mask));
+            ApplyGravity(b);
+        }
     } else {
         UpdateFilter(body, group, mask);
         bw_.world->updateSingleAabb(body);
@@ -664,6 +668,13 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
     oldCompound.reset();
     aabbsStale_ = true;
     Wake(b);
+}
+
+bool WorldImpl::HasRoom(const Component* who) {
+    if (bw_.tuning.dbvtBroadphase || bw_.world->getNumCollisionObjects() < bw_.tuning.maxObjects - 1) return true;
+    Debug::LogError("physics world is full (" + std::to_string(bw_.tuning.maxObjects) + " objects): '" + who->name() +
+                    "' takes no part in physics");
+    return false;
 }
 
 void WorldImpl::UpdateFilter(btCollisionObject* obj, std::uint32_t group, std::uint32_t mask) {
@@ -765,7 +776,7 @@ void WorldImpl::BuildJoint(JointState& j) {
     btRigidBody& bodyA = conn ? *conn->body : btTypedConstraint::getFixedBody();
     j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *own->body, frameA, frameB, RO_XYZ);
     btGeneric6DofSpring2Constraint* c = j.constraint.get();
-    ConfigureHinge(*c);
+    ConfigureHinge(*c, bw_.tuning);
     ApplyJointMotor(j);
     bw_.world->addConstraint(c, false);
     own->joints.push_back(&j);
@@ -920,7 +931,7 @@ void WorldImpl::DetectTransformChanges() {
         c.objLocal = pose;
         c.object->setWorldTransform(pose);
         c.object->setInterpolationWorldTransform(pose);
-        bw_.world->updateSingleAabb(c.object.get());
+        if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
     }
 }
 

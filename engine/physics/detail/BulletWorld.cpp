@@ -13,9 +13,19 @@ WorldTuning LibraryDefaults() { return WorldTuning{}; }
 
 WorldTuning EngineTuning() {
     WorldTuning t;
+    // Six iterations hold the ragdolls' joint chains as well as ten do once settled; impacts bend
+    // joints past their limits about as far as with Bullet's defaults (firmer limits make up).
     t.solverIterations = 6;
+    t.limitErp = 0.8f;
+    // Sweep and prune beats the dynamic trees for a bounded arena of coherently moving bodies; a
+    // table sized to the game instead of 1.5 million objects, and no ray tree beside it.
+    t.dbvtBroadphase = false;
+    t.maxObjects = 32768;
+    t.rayAccelerator = false;
     t.forceUpdateAllAabbs = false;
-    t.frictionDirectionCaching = false;
+    // The engine the game was made for has no gyroscopic term either.
+    t.gyroscopic = false;
+    t.capsuleBoxContacts = true;
     return t;
 }
 
@@ -38,11 +48,12 @@ btQuaternion BasisForAxis(const btVector3& axis) {
     return q;
 }
 
-void ConfigureHinge(btGeneric6DofSpring2Constraint& c) {
+void ConfigureHinge(btGeneric6DofSpring2Constraint& c, const WorldTuning& tuning) {
     c.setLinearLowerLimit(btVector3(0, 0, 0));
     c.setLinearUpperLimit(btVector3(0, 0, 0));
     c.setLimit(4, 0, 0);
     c.setLimit(5, 0, 0);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, tuning.limitErp, 3);
 }
 
 void ApplyHingeMotor(btGeneric6DofSpring2Constraint& c, bool useLimits, const JointLimits& l, bool useSpring,
@@ -78,11 +89,14 @@ float HingeAngle(btGeneric6DofSpring2Constraint& c) {
 BulletWorld::BulletWorld(const WorldTuning& tuning) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    if (tuning.capsuleBoxContacts) CapsuleBoxAlgorithm::Register(*dispatcher, capsuleBox, boxCapsule);
     if (tuning.dbvtBroadphase) {
         broadphase = std::make_unique<btDbvtBroadphase>();
     } else {
         const btScalar h = tuning.worldHalfExtent;
-        broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-h, -h, -h), btVector3(h, h, h));
+        broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-h, -h, -h), btVector3(h, h, h),
+                                                         static_cast<unsigned>(tuning.maxObjects), nullptr,
+                                                         !tuning.rayAccelerator);
     }
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -93,6 +107,13 @@ BulletWorld::BulletWorld(const WorldTuning& tuning) {
     if (tuning.frictionDirectionCaching) info.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     if (tuning.twoFrictionDirections) info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     info.m_minimumSolverBatchSize = tuning.minimumSolverBatchSize;
+    info.m_leastSquaresResidualThreshold = tuning.residualThreshold;
+    world->getDispatchInfo().m_useContinuous = tuning.predictiveAabbs;
+    this->tuning = tuning;
+}
+
+void TuneBody(btRigidBody& body, const WorldTuning& tuning) {
+    if (!tuning.gyroscopic) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 BulletWorld::~BulletWorld() {

@@ -221,6 +221,8 @@ private:
     void ReleaseJoint(JointState& j);
     void DeriveFrames(JointState& j);
     void UpdateFilter(btCollisionObject* obj, std::uint32_t group, std::uint32_t mask);
+    /// Whether the broadphase takes one more object (logs an error naming `who` when not).
+    bool HasRoom(const Component* who);
     void RefreshFilters();
     void SortWriteOrder();
     void WriteBack();

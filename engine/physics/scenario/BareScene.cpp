@@ -102,6 +102,7 @@ int BareScene::AddRagdoll(const RagdollSettings& s) {
         ci.m_angularDamping = physics_detail::DampingFor(0.05f, options_.dt);
         ci.m_startWorldTransform = com[i];
         auto body = std::make_unique<btRigidBody>(ci);
+        physics_detail::TuneBody(*body, options_.tuning);
         body->setUserIndex(id + 1);
         body->setUserIndex2(static_cast<int>(i));
         if (!options_.sleeping) body->setActivationState(DISABLE_DEACTIVATION);
@@ -124,7 +125,7 @@ int BareScene::AddRagdoll(const RagdollSettings& s) {
             const btTransform frameB = com[i].inverse() * anchorWorld;
             const btTransform frameA = com[p].inverse() * anchorWorld;
             auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*parts.bodies[p], *body, frameA, frameB, RO_XYZ);
-            physics_detail::ConfigureHinge(*c);
+            physics_detail::ConfigureHinge(*c, options_.tuning);
             physics_detail::ApplyHingeMotor(*c, s.useLimits, b.limits, s.useSpring, s.spring);
             bw_.world->addConstraint(c.get(), false);
             parts.joints.push_back(c.get());

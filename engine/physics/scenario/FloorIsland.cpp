@@ -104,9 +104,9 @@ FloorIsland BuildFloorIsland(const FloorIslandSettings& s, Transform* parent) {
     return island;
 }
 
-std::vector<Vector3> IslandSpots(const FloorIslandSettings& s, int count, float spacing) {
+std::vector<Vector3> IslandSpots(const FloorIslandSettings& s, int count, float spacing, float margin) {
     std::vector<Vector3> spots;
-    const float h = s.size * 0.5f - 1.5f;
+    const float h = s.size * 0.5f - margin;
     const float clearHole = s.holeSize * 0.5f + 1.5f;
     for (float z = -h; z <= h && static_cast<int>(spots.size()) < count; z += spacing) {
         for (float x = -h; x <= h && static_cast<int>(spots.size()) < count; x += spacing) {

@@ -65,7 +65,8 @@ struct FloorIsland {
 FloorIsland BuildFloorIsland(const FloorIslandSettings& settings, Transform* parent = nullptr);
 
 /// Spots on the island clear of the hole and the ramp where `count` ragdolls can stand, at least
-/// `spacing` apart, at floor height.
-std::vector<Vector3> IslandSpots(const FloorIslandSettings& settings, int count, float spacing = 3.5f);
+/// `spacing` apart and `margin` in from the edge, at floor height (fewer when they do not fit).
+std::vector<Vector3> IslandSpots(const FloorIslandSettings& settings, int count, float spacing = 3.5f,
+                                 float margin = 3.0f);
 
 }  // namespace engine::scenario
