@@ -105,7 +105,7 @@ TEST(Cryptography, ZeroPaddingAndAlignedInput) {
 // ------------------------------------------------------------------ recovery
 
 struct DamagedCase {
-    const char* name;
+    std::string name;
     bool encrypt;
     std::string content;
 };
@@ -135,18 +135,24 @@ TEST_P(Recovery, UnreadableFileIsMovedAsideAndReplacedByDefaults) {
 std::vector<DamagedCase> DamagedCases() {
     std::vector<DamagedCase> cases;
     for (auto& e : fs::directory_iterator(kCorpus))
-        if (e.path().extension() == ".ea") cases.push_back({"", true, ReadText(e.path())});
-    cases.push_back({"", false, ""});
-    cases.push_back({"", false, "{\"enableMusic\":tru"});
-    cases.push_back({"", false, "[true,true]"});
-    cases.push_back({"", false, R"({"enableMusic":1,"enableSound":true})"});
-    cases.push_back({"", false, R"({"enableMusic":null})"});
-    cases.push_back({"", false, R"({"enableMusic":true,"n":1e999})"});  // a number the parser cannot hold
-    cases.push_back({"", false, "{\"enableMusic\":true,\"x\":\"\xff\"}"});
-    cases.push_back({"", false, ReadText(kCorpus / "good.ea.ok")});  // encrypted file read with encrypt off
+        if (e.path().extension() == ".ea") cases.push_back({"Encrypted_" + e.path().stem().string(), true, ReadText(e.path())});
+    cases.push_back({"Plain_empty", false, ""});
+    cases.push_back({"Plain_truncated", false, "{\"enableMusic\":tru"});
+    cases.push_back({"Plain_notAnObject", false, "[true,true]"});
+    cases.push_back({"Plain_wrongType", false, R"({"enableMusic":1,"enableSound":true})"});
+    cases.push_back({"Plain_null", false, R"({"enableMusic":null})"});
+    cases.push_back({"Plain_numberOverflow", false, R"({"enableMusic":true,"n":1e999})"});
+    cases.push_back({"Plain_invalidUtf8", false, "{\"enableMusic\":true,\"x\":\"\xff\"}"});
+    cases.push_back({"Plain_encryptedFile", false, ReadText(kCorpus / "good.ea.ok")});
     return cases;
 }
-INSTANTIATE_TEST_SUITE_P(Corpus, Recovery, ::testing::ValuesIn(DamagedCases()));
+INSTANTIATE_TEST_SUITE_P(Corpus, Recovery, ::testing::ValuesIn(DamagedCases()),
+                         [](const ::testing::TestParamInfo<DamagedCase>& p) {
+                             std::string n = p.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') ch = '_';
+                             return n;
+                         });
 
 TEST(SaveFiles, RecoveryLineNeedsTheErrorBit) {
     DeviceSettings d;
