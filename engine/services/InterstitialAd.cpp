@@ -43,12 +43,14 @@ void InterstitialAd::Show() {
         auto self = weak.lock();
         if (self && !self->destroyed_) self->OnAdClosed.Invoke();
     };
-    if (!ServicesSystem::Get().houseAdvert().Open(std::move(r))) {
+    HouseAdvert& house = ServicesSystem::Get().houseAdvert();
+    if (house.showing()) {
         Debug::LogWarning("ad-unit network: another advert is on the screen; interstitial not shown");
         return;
     }
     loaded_ = false;
     Trace::Emit("ad", Json{{"network", "adunit"}, {"placement", "interstitial"}});
+    house.Open(std::move(r));
 }
 
 void InterstitialAd::Destroy() {

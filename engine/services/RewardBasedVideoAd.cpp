@@ -38,12 +38,13 @@ void RewardBasedVideoAd::Show() {
         OnAdRewarded.Invoke(reward);
     };
     r.onClosed = [this] { OnAdClosed.Invoke(); };
-    if (!system_.houseAdvert().Open(std::move(r))) {
+    if (system_.houseAdvert().showing()) {
         Debug::LogWarning("ad-unit network: another advert is on the screen; rewarded video not shown");
         return;
     }
     loaded_ = false;
     Trace::Emit("ad", Json{{"network", "adunit"}, {"placement", "reward"}});
+    system_.houseAdvert().Open(std::move(r));
 }
 
 }  // namespace engine

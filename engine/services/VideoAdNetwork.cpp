@@ -75,12 +75,9 @@ void VideoAdNetwork::Show(const std::string& placementId) {
         n.Load(placementId);
         n.onFinished_.Invoke(placementId);
     };
-    if (!n.system_.houseAdvert().Open(std::move(r))) {
-        Debug::LogWarning("video ad network: another advert is on the screen; '" + placementId + "' not shown");
-        return;
-    }
     n.placements_[placementId].ready = false;
     Trace::Emit("ad", Json{{"network", "video"}, {"placement", placementId}});
+    n.system_.houseAdvert().Open(std::move(r));
 }
 
 void VideoAdNetwork::ShowBanner(const std::string& placementId) {
