@@ -55,7 +55,7 @@ void PlaceAdLoader() {
     auto* canvas = ShellArt::Canvas("AdLoaderCanvas", 20, false);
     auto* panel = engine::GameObject::Create<engine::RectTransform>("AdLoaderPanel", canvas->transform());
     static_cast<engine::RectTransform*>(panel->transform())->Stretch();
-    panel->AddComponent<engine::Image>()->color = Color(0.10f, 0.06f, 0.25f, 0.55f);
+    panel->AddComponent<engine::Image>()->color = Color(0.10f, 0.06f, 0.25f, 0.45f);
     auto* card = ShellArt::Picture("Card", panel->transform(), ShellArt::Rounded(), Color::white(), {0.5f, 0.5f}, {0, 0},
                                    {760, 330});
     ShellArt::Label("Loading", card->transform(), "Getting ready...", 60, ShellArt::kInk, {0.5f, 1}, {0, -95},
@@ -63,7 +63,8 @@ void PlaceAdLoader() {
     ShellArt::Picture("Track", card->transform(), ShellArt::Rounded(), Color(0.90f, 0.90f, 0.96f), {0.5f, 0},
                       {0, 95}, {620, 70})
         ->raycastTarget = false;
-    auto* filler = ShellArt::Picture("Filler", card->transform(), ShellArt::Rounded(), ShellArt::kFingers, {0.5f, 0},
+    // The bar at its native size, so that filling it cuts a rounded bar rather than squashing one.
+    auto* filler = ShellArt::Picture("Filler", card->transform(), ShellArt::Bar(620, 70), ShellArt::kFingers, {0.5f, 0},
                                      {0, 95}, {620, 70});
     filler->type = engine::Image::Type::Filled;
     filler->fillMethod = engine::Image::FillMethod::Horizontal;

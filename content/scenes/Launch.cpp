@@ -35,23 +35,23 @@ engine::Camera* PlaceShellCamera() {
 void PlaceSplash() {
     using engine::Color;
     auto* canvas = ShellArt::Canvas("Canvas", 0, true)->transform();
-    ShellArt::Picture("BadgeShadow", canvas, ShellArt::Disc(), Color(0.16f, 0.13f, 0.35f, 0.22f), {0.5f, 0.5f},
-                      {0, 150}, {470, 470})
-        ->raycastTarget = false;
-    auto* badge = ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, 170}, {460, 460});
-    badge->raycastTarget = false;
-    ShellArt::Picture("Mascot", badge->transform(), ShellArt::Icon(ShellIcon::Fighter), ShellArt::kArena, {0.5f, 0.5f},
-                      {0, 0}, {330, 330})
-        ->raycastTarget = false;
-
-    ShellArt::Label("TitleShadow", canvas, "Wobbet", 230, Color(0.16f, 0.13f, 0.35f, 0.35f), {0.5f, 0.5f}, {0, -262},
+    ShellArt::Label("TitleShadow", canvas, "Wobbet", 230, Color(0.16f, 0.13f, 0.35f, 0.35f), {0.5f, 0.5f}, {0, 628},
                     {1000, 280});
-    auto* title = ShellArt::Label("Title", canvas, "Wobbet", 230, Color::white(), {0.5f, 0.5f}, {0, -250}, {1000, 280});
+    auto* title = ShellArt::Label("Title", canvas, "Wobbet", 230, Color::white(), {0.5f, 0.5f}, {0, 640}, {1000, 280});
     auto* outline = title->gameObject()->AddComponent<engine::Outline>();
     outline->effectColor = ShellArt::kInk;
     outline->effectDistance = {7, -7};
     ShellArt::Label("Tagline", canvas, "brawl \xC2\xB7 spin \xC2\xB7 flip \xC2\xB7 choose", 58, Color(1, 1, 1, 0.92f),
-                    {0.5f, 0.5f}, {0, -420}, {1000, 80}, false);
+                    {0.5f, 0.5f}, {0, 470}, {1000, 80}, false);
+
+    ShellArt::Picture("BadgeShadow", canvas, ShellArt::Disc(), Color(0.16f, 0.13f, 0.35f, 0.22f), {0.5f, 0.5f},
+                      {0, -60}, {560, 560})
+        ->raycastTarget = false;
+    auto* badge = ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, -40}, {550, 550});
+    badge->raycastTarget = false;
+    ShellArt::Picture("Mascot", badge->transform(), ShellArt::Icon(ShellIcon::Fighter), ShellArt::kArena, {0.5f, 0.5f},
+                      {0, 0}, {400, 400})
+        ->raycastTarget = false;
 }
 
 /// The consent popup: a dimmed screen that takes every touch, and a card with the two buttons.
@@ -60,10 +60,10 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
     auto* canvas = ShellArt::Canvas("PopupCanvas", 10, false)->transform();
     auto* popup = engine::GameObject::Create<engine::RectTransform>("PolicyPopup", canvas);
     static_cast<engine::RectTransform*>(popup->transform())->Stretch();
-    popup->AddComponent<engine::Image>()->color = Color(0.10f, 0.06f, 0.25f, 0.55f);
+    popup->AddComponent<engine::Image>()->color = Color(0.10f, 0.06f, 0.25f, 0.45f);
 
     auto* card = ShellArt::Picture("Card", popup->transform(), ShellArt::Rounded(), Color::white(), {0.5f, 0.5f},
-                                   {0, -40}, {920, 1120});
+                                   {0, -250}, {920, 1120});
     auto* cardT = card->transform();
     ShellArt::Picture("ShieldDisc", cardT, ShellArt::Disc(), Color(0.36f, 0.62f, 1.0f), {0.5f, 1}, {0, 0}, {230, 230})
         ->raycastTarget = false;

@@ -220,6 +220,10 @@ std::shared_ptr<engine::Sprite> ShellArt::Disc() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> ShellArt::Bar(int width, int height) {
+    return Named(engine::ProceduralTextures::RoundedRect(width, height, static_cast<float>(height) * 0.5f), "ShellBar");
+}
+
 std::shared_ptr<engine::Sprite> ShellArt::Icon(ShellIcon icon) {
     static std::map<ShellIcon, std::shared_ptr<engine::Sprite>> cache;
     auto& s = cache[icon];

@@ -38,6 +38,8 @@ public:
     /// A white rounded rectangle, nine-sliced (tint it).
     static std::shared_ptr<engine::Sprite> Rounded();
     static std::shared_ptr<engine::Sprite> Disc();
+    /// A white rounded bar of `width` x `height` texels (not sliced: for filled progress bars).
+    static std::shared_ptr<engine::Sprite> Bar(int width, int height);
     /// A white icon on transparent (tint it).
     static std::shared_ptr<engine::Sprite> Icon(ShellIcon icon);
 
