@@ -29,16 +29,8 @@ std::string KnownScenes(const engine::Engine& e) {
 }  // namespace
 
 int RunHeadless(const AppOptions& o) {
-    // Read the input script before anything starts, so a bad one changes nothing.
     std::unique_ptr<engine::InputScript> script;
-    if (!o.inputFile.empty()) {
-        try {
-            script = std::make_unique<engine::InputScript>(engine::InputScript::Load(o.inputFile));
-        } catch (const engine::DataError& e) {
-            std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
-            return 2;
-        }
-    }
+    if (int rc = ReadStartupFiles(o, script); rc >= 0) return rc;
 
     auto clockOwner = std::make_unique<engine::SimulatedClock>(o.fps);
     engine::SimulatedClock* clock = clockOwner.get();
@@ -47,7 +39,7 @@ int RunHeadless(const AppOptions& o) {
     engine::RunConfig::current().seed = o.seed.value_or(1u);
     engine::Engine eng(std::move(clockOwner), settings);
 
-    if (int rc = PrepareRun(eng, o); rc >= 0) return rc;
+    PrepareRun(eng, o);
 
     if (o.listScenes) {
         for (size_t i = 0; i < eng.buildList().size(); ++i) std::printf("%zu %s\n", i, eng.buildList()[i].name.c_str());
@@ -58,21 +50,6 @@ int RunHeadless(const AppOptions& o) {
         std::fprintf(stderr, "wobbet: unknown scene '%s'; known scenes: %s\n", start.c_str(), KnownScenes(eng).c_str());
         return 2;
     }
-    try {
-        engine::Resources::CheckAll();
-    } catch (const engine::DataError& e) {
-        std::fprintf(stderr, "wobbet: bad settings asset: %s\n", e.what());
-        return 2;
-    }
-    if (!o.traceFile.empty()) {
-        try {
-            engine::Trace::Open(o.traceFile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "wobbet: %s\n", e.what());
-            return 2;
-        }
-    }
-
     auto* input = eng.GetOrAddSystem<engine::InputSystem>();
     bool paused = false, quit = false;
     std::unique_ptr<engine::ScriptedInput> scripted;

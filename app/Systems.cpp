@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/RunConfig.h"
+#include "engine/core/Trace.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -41,7 +42,39 @@ void InstallSystems(engine::Engine& engine, const AppOptions& options) {
     engine.GetOrAddSystem<engine::RenderSystem>();
 }
 
-int PrepareRun(engine::Engine& engine, const AppOptions& o) {
+int ReadStartupFiles(const AppOptions& o, std::unique_ptr<engine::InputScript>& script) {
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "resources", ec)) {
+            std::fprintf(stderr, "wobbet: --content %s has no resources folder\n", o.contentDir.c_str());
+            return 2;
+        }
+        engine::Resources::SetFolder(std::filesystem::path(o.contentDir) / "resources");
+    }
+    try {
+        if (!o.inputFile.empty()) script = std::make_unique<engine::InputScript>(engine::InputScript::Load(o.inputFile));
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
+        return 2;
+    }
+    try {
+        engine::Resources::CheckAll();
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "wobbet: bad settings asset: %s\n", e.what());
+        return 2;
+    }
+    if (!o.traceFile.empty()) {
+        try {
+            engine::Trace::Open(o.traceFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "wobbet: %s\n", e.what());
+            return 2;
+        }
+    }
+    return -1;
+}
+
+void PrepareRun(engine::Engine& engine, const AppOptions& o) {
     auto& rc = engine::RunConfig::current();
     rc.headless = o.headless;
     rc.autopilot = o.autopilot;
@@ -51,18 +84,9 @@ int PrepareRun(engine::Engine& engine, const AppOptions& o) {
     rc.dataDir = o.dataDir;
     engine::Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
-    if (!o.contentDir.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "resources", ec)) {
-            std::fprintf(stderr, "wobbet: --content %s has no resources folder\n", o.contentDir.c_str());
-            return 2;
-        }
-        engine::Resources::SetFolder(std::filesystem::path(o.contentDir) / "resources");
-    }
     engine::Random::InitState(rc.seed);
     InstallSystems(engine, o);
     content::RegisterContent(engine);
-    return -1;
 }
 
 }  // namespace app

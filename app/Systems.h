@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "app/AppOptions.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 class Engine;
@@ -10,8 +13,12 @@ namespace app {
 /// Adds the engine systems a run needs (input, physics, UI, audio, render...), headless or windowed.
 void InstallSystems(engine::Engine& engine, const AppOptions& options);
 
-/// Shared start-up of both modes: run config, content folder, scenes, settings check, trace.
-/// Returns an exit code >= 0 to stop (bad content), or -1 to go on.
-int PrepareRun(engine::Engine& engine, const AppOptions& options);
+/// Reads what the run takes from outside before anything starts, so bad input changes nothing:
+/// the content folder, the input script (into `script` when one is given), every settings asset;
+/// then opens the trace. Prints the reason and returns 2 on bad input, or -1 to go on.
+int ReadStartupFiles(const AppOptions& options, std::unique_ptr<engine::InputScript>& script);
+
+/// Shared start-up of both modes once the engine exists: run config, systems, scenes.
+void PrepareRun(engine::Engine& engine, const AppOptions& options);
 
 }  // namespace app

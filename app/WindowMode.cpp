@@ -20,31 +20,10 @@ namespace app {
 
 int RunWindowMode(const AppOptions& o) {
     // Bad input files stop the app before a window opens.
+    std::unique_ptr<engine::InputScript> script;
+    if (int rc = ReadStartupFiles(o, script); rc >= 0) return rc;
     std::shared_ptr<engine::ScriptedInput> scripted;
-    if (!o.inputFile.empty()) {
-        try {
-            scripted = std::make_shared<engine::ScriptedInput>(engine::InputScript::Load(o.inputFile),
-                                                               [](const std::string&) {});
-        } catch (const engine::DataError& e) {
-            std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
-            return 2;
-        }
-    }
-    if (!o.contentDir.empty()) engine::Resources::SetFolder(std::filesystem::path(o.contentDir) / "resources");
-    try {
-        engine::Resources::CheckAll();
-    } catch (const engine::DataError& e) {
-        std::fprintf(stderr, "wobbet: bad settings asset: %s\n", e.what());
-        return 2;
-    }
-    if (!o.traceFile.empty()) {
-        try {
-            engine::Trace::Open(o.traceFile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "wobbet: %s\n", e.what());
-            return 2;
-        }
-    }
+    if (script) scripted = std::make_shared<engine::ScriptedInput>(std::move(*script), [](const std::string&) {});
 
     WindowOptions w;
     w.screenshotFile = o.screenshotFile;
@@ -54,14 +33,13 @@ int RunWindowMode(const AppOptions& o) {
         std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
     engine::RunConfig::current().seed = seed;
     const int rc = RunWindowed(w, [&](engine::Engine& eng) {
-        if (PrepareRun(eng, o) >= 0) throw std::runtime_error("bad start-up options");
+        PrepareRun(eng, o);
         const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
         if (eng.BuildIndexOf(start) < 0) throw std::runtime_error("unknown scene '" + start + "'");
         if (scripted) {
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
             input->AddFeeder([scripted, &eng](engine::InputSystem& in) { scripted->Deliver(eng.clock().Now(), in); });
         }
-        engine::Resources::CheckAll();  // the settings of the content just registered
         eng.LoadSceneNow(start);
     });
     engine::Trace::Close();

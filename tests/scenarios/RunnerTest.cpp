@@ -12,14 +12,14 @@ TEST(Runner, ListsScenesInBuildOrder) {
     EXPECT_NE(r.out.find("Sandbox"), std::string::npos);
 }
 
-TEST(Runner, TraceStartsWithTheSceneEventAndEndsWithoutQuit) {
+TEST(Runner, TraceHasTheSceneEventAndEndsWithoutQuit) {
     auto d = TempDir("trace");
     auto r = scenario::Run({"--headless", "--scene", "Launch", "--seconds", "3", "--data-dir", d, "--trace", "-"}, d);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_FALSE(r.trace.empty());
-    EXPECT_EQ(r.trace[0]["ev"], "scene");
-    EXPECT_EQ(r.trace[0]["name"], "Launch");
-    EXPECT_EQ(r.trace[0]["frame"], 0);
+    const auto* scene = r.First("scene");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ((*scene)["name"], "Launch");
+    EXPECT_EQ((*scene)["frame"], 0);
     EXPECT_EQ(r.First("quit"), nullptr);  // ended by --seconds: like a killed app
 }
 
