@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -403,7 +404,7 @@ void WorldImpl::CreateBody(BodyState& b) {
     b.body = std::make_unique<btRigidBody>(ci);
     TuneBody(*b.body, bw_.tuning);
     b.body->setUserPointer(&b.proxy);
-    b.com = Pose::getIdentity();
+    b.SetCom(Pose::getIdentity());
     b.localInertia = btVector3(0.1f, 0.1f, 0.1f);
     const Transform* t = rb->transform();
     const Pose pose = PoseOf(t);
@@ -563,7 +564,7 @@ void WorldImpl::Assign(ColliderState& c) {
         case ColliderState::Role::Trigger: {
             c.object = std::make_unique<btCollisionObject>();
             c.object->setCollisionShape(c.shape.get());
-            c.local = body->com.inverse() * objLocal;
+            c.local = body->comInv * objLocal;
             const btTransform w = body->body->getWorldTransform() * c.local;
             c.object->setWorldTransform(w);
             c.object->setInterpolationWorldTransform(w);
@@ -596,11 +597,11 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
     b.proxy = ProxyInfo{};
     b.proxy.body = &b;
     if (b.parts.empty()) {
-        b.com = Pose::getIdentity();
+        b.SetCom(Pose::getIdentity());
         b.localInertia = btVector3(0.1f, 0.1f, 0.1f);
     } else if (b.parts.size() == 1) {
         ColliderState* c = b.parts.front();
-        b.com = c->objLocal;
+        b.SetCom(c->objLocal);
         c->local = Pose::getIdentity();
         c->childIndex = 0;
         shape = c->shape.get();
@@ -626,7 +627,7 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
             compound->updateChildTransform(static_cast<int>(i), c->local, false);
         }
         compound->recalculateLocalAabb();
-        b.com = principal;
+        b.SetCom(principal);
         b.localInertia = inertia;
         shape = compound.get();
         b.compound = std::move(compound);
@@ -640,7 +641,7 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
     body->setWorldTransform(world);
     body->setInterpolationWorldTransform(world);
     for (ColliderState* t : b.triggers) {
-        t->local = b.com.inverse() * t->objLocal;
+        t->local = b.comInv * t->objLocal;
         t->object->setWorldTransform(world * t->local);
         t->object->setInterpolationWorldTransform(world * t->local);
     }
@@ -766,10 +767,10 @@ void WorldImpl::BuildJoint(JointState& j) {
     j.own = own;
     j.connected = conn;
 
-    const Pose frameB = own->com.inverse() * Pose(j.basisOwn, anchorLocal);
+    const Pose frameB = own->comInv * Pose(j.basisOwn, anchorLocal);
     Pose frameA;
     if (conn) {
-        frameA = conn->com.inverse() * Pose(j.basisConnected, ToBt(Vector3::Scale(conn->scale, hj->connectedAnchor_)));
+        frameA = conn->comInv * Pose(j.basisConnected, ToBt(Vector3::Scale(conn->scale, hj->connectedAnchor_)));
     } else {
         frameA = Pose(j.basisConnected, ToBt(hj->connectedAnchor_));
     }
@@ -801,10 +802,10 @@ void WorldImpl::DeriveFrames(JointState& j) {
     j.framesDirty = false;
     if (!j.constraint) return;
     HingeJoint* hj = j.joint;
-    const Pose frameB = j.own->com.inverse() * Pose(j.basisOwn, ToBt(Vector3::Scale(j.own->scale, hj->anchor_)));
+    const Pose frameB = j.own->comInv * Pose(j.basisOwn, ToBt(Vector3::Scale(j.own->scale, hj->anchor_)));
     Pose frameA;
     if (j.connected) {
-        frameA = j.connected->com.inverse() *
+        frameA = j.connected->comInv *
                  Pose(j.basisConnected, ToBt(Vector3::Scale(j.connected->scale, hj->connectedAnchor_)));
     } else {
         frameA = Pose(j.basisConnected, ToBt(hj->connectedAnchor_));
@@ -832,6 +833,12 @@ void WorldImpl::SortWriteOrder() {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->rb->creationOrder() < b->rb->creationOrder();
     });
+    std::unordered_map<const Transform*, BodyState*> byTransform;
+    for (BodyState* b : writeOrder_) byTransform[b->rb->transform()] = b;
+    for (BodyState* b : writeOrder_) {
+        auto it = byTransform.find(b->rb->transform()->parent());
+        b->parentBody = it == byTransform.end() ? nullptr : it->second;
+    }
 }
 
 void WorldImpl::RebuildStructure() {
@@ -1011,6 +1018,7 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteBack() {
+    ++writePass_;
     for (BodyState* bp : writeOrder_) {
         BodyState& b = *bp;
         btRigidBody* body = b.body.get();
@@ -1019,9 +1027,23 @@ void WorldImpl::WriteBack() {
         b.apiMoved = false;
         if (!write) continue;
         const btTransform& world = body->getWorldTransform();
-        const Pose obj = world * b.com.inverse();
-        b.rb->transform()->SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
-        for (ColliderState* t : b.triggers) t->object->setWorldTransform(world * t->local);
+        const Pose obj = world * b.comInv;
+        Transform* t = b.rb->transform();
+        const BodyState* pb = b.parentBody;
+        if (pb && pb->writtenPass == writePass_ && t->parent() == pb->rb->transform()) {
+            // The parent was written just now: its pose is at hand, no need to walk up for it.
+            const Pose local = pb->writtenPose.inverse() * obj;
+            const btVector3 lp = local.getOrigin();
+            const Vector3 ps = pb->scale;
+            auto safe = [](btScalar v, float sc) { return sc != 0.0f ? v / sc : btScalar(0); };
+            t->SetLocalPosition({safe(lp.x(), ps.x), safe(lp.y(), ps.y), safe(lp.z(), ps.z)});
+            t->SetLocalRotation(FromBt(local.getRotation()));
+        } else {
+            t->SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
+        }
+        b.writtenPose = obj;
+        b.writtenPass = writePass_;
+        for (ColliderState* trig : b.triggers) trig->object->setWorldTransform(world * trig->local);
         b.stamp = ~std::uint64_t{0};  // recorded below, once every body has written
     }
     bool followersPending = false;
@@ -1116,140 +1138,154 @@ void WorldImpl::CollectContacts() {
     pairs_.resize(w);
 }
 
-namespace {
-
 enum class Phase { Enter, Stay, Exit };
 
-/// One side of a contact event, held by handle: hooks may destroy or disable things.
+/// One side of a contact event. Raw pointers are safe here: hooks run inside the step, and
+/// components and objects are freed only at the end of the frame.
 struct Side {
-    Ref<Collider> collider;
-    Ref<GameObject> object;
-    Ref<GameObject> bodyObject;  // when the body sits on another object
-    Ref<Rigidbody> body;
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    GameObject* bodyObject = nullptr;  // when the body sits on another object
+    Rigidbody* body = nullptr;
+    ReceiverCache* own = nullptr;
+    ReceiverCache* atBody = nullptr;
     btVector3 velocity{0, 0, 0};
+
+    bool listened(long frame) const {
+        return !own->Get(object, frame).empty() || (atBody && !atBody->Get(bodyObject, frame).empty());
+    }
 };
 
-struct Event {
+struct ContactEvent {
     Phase phase;
     bool trigger;
     Side a, b;
     std::vector<PairPoint> points;  // normals point from b towards a
 };
 
-Side MakeSide(const ColliderState* c) {
+namespace {
+
+Side MakeSide(ColliderState* c) {
     Side s;
     s.collider = c->c;
     s.object = c->c->gameObject();
+    s.own = &c->receivers;
     if (c->body) {
         s.body = c->body->rb;
-        if (c->body->rb->gameObject() != c->c->gameObject()) s.bodyObject = c->body->rb->gameObject();
+        if (c->body->rb->gameObject() != s.object) {
+            s.bodyObject = c->body->rb->gameObject();
+            s.atBody = &c->body->receivers;
+        }
         s.velocity = c->body->preStepVelocity;
     }
     return s;
 }
 
-/// The live game behaviours of an object (the physics module's own components never listen).
-void Receivers(GameObject* go, std::vector<Behaviour*>& out) {
-    out.clear();
-    if (!go || !go->alive()) return;
-    for (const auto& comp : go->components()) {
-        auto* b = dynamic_cast<Behaviour*>(comp.get());
-        if (!b || dynamic_cast<PhysicsBehaviour*>(b) || !HookAccess::Live(b)) continue;
-        out.push_back(b);
-    }
+template <class F>
+void ForEachListener(const Side& self, long frame, F&& f) {
+    for (const Behaviour* b : self.own->Get(self.object, frame))
+        if (HookAccess::Live(b)) f(const_cast<Behaviour*>(b));
+    if (self.atBody)
+        for (const Behaviour* b : self.atBody->Get(self.bodyObject, frame))
+            if (HookAccess::Live(b)) f(const_cast<Behaviour*>(b));
 }
 
-void SendTrigger(Phase phase, const Side& self, const Side& other, std::vector<Behaviour*>& scratch) {
-    Collider* otherCollider = other.collider.get();
-    if (!otherCollider) return;
-    for (GameObject* go : {self.object.get(), self.bodyObject.get()}) {
-        Receivers(go, scratch);
-        for (Behaviour* b : scratch) {
-            if (!HookAccess::Live(b)) continue;
-            switch (phase) {
-                case Phase::Enter: HookAccess::TriggerEnter(b, otherCollider); break;
-                case Phase::Stay: HookAccess::TriggerStay(b, otherCollider); break;
-                case Phase::Exit: HookAccess::TriggerExit(b, otherCollider); break;
-            }
+void SendTrigger(Phase phase, const Side& self, const Side& other, long frame) {
+    Collider* otherCollider = other.collider;
+    ForEachListener(self, frame, [&](Behaviour* b) {
+        switch (phase) {
+            case Phase::Enter: HookAccess::TriggerEnter(b, otherCollider); break;
+            case Phase::Stay: HookAccess::TriggerStay(b, otherCollider); break;
+            case Phase::Exit: HookAccess::TriggerExit(b, otherCollider); break;
         }
-    }
+    });
 }
 
 void SendCollision(Phase phase, const Side& self, const Side& other, const std::vector<PairPoint>& points, bool selfIsA,
-                   std::vector<Behaviour*>& scratch) {
-    Collider* otherCollider = other.collider.get();
-    Collider* selfCollider = self.collider.get();
-    if (!otherCollider) return;
-    bool built = false;
+                   long frame) {
+    if (!self.listened(frame)) return;
     Collision col;
-    for (GameObject* go : {self.object.get(), self.bodyObject.get()}) {
-        Receivers(go, scratch);
-        if (scratch.empty()) continue;
-        if (!built) {
-            built = true;
-            col.collider = otherCollider;
-            col.gameObject = other.object.get();
-            col.transform = col.gameObject ? col.gameObject->transform() : nullptr;
-            col.rigidbody = other.body.get();
-            col.relativeVelocity = FromBt(self.velocity - other.velocity);
-            btVector3 impulse(0, 0, 0);
-            if (phase != Phase::Exit) {
-                col.contacts.reserve(points.size());
-                for (const PairPoint& p : points) {
-                    const btVector3 n = selfIsA ? p.normalA : -p.normalA;
-                    col.contacts.push_back(ContactPoint{FromBt(p.point), FromBt(n), p.separation, selfCollider, otherCollider});
-                    impulse += n * p.impulse;
-                }
-            }
-            col.impulse = FromBt(impulse);
-        }
-        for (Behaviour* b : scratch) {
-            if (!HookAccess::Live(b)) continue;
-            switch (phase) {
-                case Phase::Enter: HookAccess::CollisionEnter(b, col); break;
-                case Phase::Stay: HookAccess::CollisionStay(b, col); break;
-                case Phase::Exit: HookAccess::CollisionExit(b, col); break;
-            }
+    col.collider = other.collider;
+    col.gameObject = other.object;
+    col.transform = other.object->transform();
+    col.rigidbody = other.body;
+    col.relativeVelocity = FromBt(self.velocity - other.velocity);
+    btVector3 impulse(0, 0, 0);
+    if (phase != Phase::Exit) {
+        col.contacts.reserve(points.size());
+        for (const PairPoint& p : points) {
+            const btVector3 n = selfIsA ? p.normalA : -p.normalA;
+            col.contacts.push_back(ContactPoint{FromBt(p.point), FromBt(n), p.separation, self.collider, other.collider});
+            impulse += n * p.impulse;
         }
     }
+    col.impulse = FromBt(impulse);
+    ForEachListener(self, frame, [&](Behaviour* b) {
+        switch (phase) {
+            case Phase::Enter: HookAccess::CollisionEnter(b, col); break;
+            case Phase::Stay: HookAccess::CollisionStay(b, col); break;
+            case Phase::Exit: HookAccess::CollisionExit(b, col); break;
+        }
+    });
 }
 
 }  // namespace
 
+const std::vector<Behaviour*>& ReceiverCache::Get(GameObject* go, long) {
+    // Components are only appended or removed and instance ids only grow, so the count and the
+    // last component's id change whenever the set of components does.
+    const auto& comps = go->components();
+    const std::size_t count = comps.size();
+    const std::uint64_t last = count ? comps.back()->GetInstanceID() : 0;
+    if (count == count_ && last == last_) return list_;
+    count_ = count;
+    last_ = last;
+    list_.clear();
+    for (const auto& comp : comps) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (b && !dynamic_cast<PhysicsBehaviour*>(b)) list_.push_back(b);
+    }
+    return list_;
+}
+
 void WorldImpl::DeliverContacts() {
-    std::vector<Event> events;
-    events.reserve(pairs_.size() + 4);
+    const long frame = Engine::current().frameCount();
+    events_.clear();
+    std::vector<ContactEvent> exits;
     size_t i = 0, j = 0;
     auto less = [](const ContactPair& x, const ContactPair& y) {
         return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
     };
-    std::vector<Event> exits;
+    auto emit = [&](std::vector<ContactEvent>& out, Phase phase, ContactPair& p) {
+        Side a = MakeSide(p.a), b = MakeSide(p.b);
+        // Nobody listens on either side: nothing to build.
+        if (!a.listened(frame) && !b.listened(frame)) return;
+        out.push_back(ContactEvent{phase, p.trigger, a, b, phase == Phase::Exit ? std::vector<PairPoint>{} : std::move(p.points)});
+    };
     while (i < pairs_.size() || j < prevPairs_.size()) {
         if (j >= prevPairs_.size() || (i < pairs_.size() && less(pairs_[i], prevPairs_[j]))) {
-            ContactPair& p = pairs_[i++];
-            events.push_back(Event{Phase::Enter, p.trigger, MakeSide(p.a), MakeSide(p.b), std::move(p.points)});
+            emit(events_, Phase::Enter, pairs_[i++]);
         } else if (i >= pairs_.size() || less(prevPairs_[j], pairs_[i])) {
-            ContactPair& p = prevPairs_[j++];
-            exits.push_back(Event{Phase::Exit, p.trigger, MakeSide(p.a), MakeSide(p.b), {}});
+            emit(exits, Phase::Exit, prevPairs_[j++]);
         } else {
-            ContactPair& p = pairs_[i++];
             ++j;
-            events.push_back(Event{Phase::Stay, p.trigger, MakeSide(p.a), MakeSide(p.b), std::move(p.points)});
+            emit(events_, Phase::Stay, pairs_[i++]);
         }
     }
     for (auto& p : pairs_) p.points.clear();
     std::swap(prevPairs_, pairs_);
     pairs_.clear();
-    for (auto& e : exits) events.push_back(std::move(e));
+    for (auto& e : exits) events_.push_back(std::move(e));
 
-    std::vector<Behaviour*> scratch;
-    for (const Event& e : events) {
+    // Hooks may start further queries or steps' worth of changes; deliver from our own list.
+    // Hooks cannot start another step, so the list stays put while they run.
+    for (const ContactEvent& e : events_) {
         if (e.trigger) {
-            SendTrigger(e.phase, e.a, e.b, scratch);
-            SendTrigger(e.phase, e.b, e.a, scratch);
+            SendTrigger(e.phase, e.a, e.b, frame);
+            SendTrigger(e.phase, e.b, e.a, frame);
         } else {
-            SendCollision(e.phase, e.a, e.b, e.points, true, scratch);
-            SendCollision(e.phase, e.b, e.a, e.points, false, scratch);
+            SendCollision(e.phase, e.a, e.b, e.points, true, frame);
+            SendCollision(e.phase, e.b, e.a, e.points, false, frame);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/physics/detail/BulletWorld.h"
 
 namespace engine {
+class Behaviour;
 class GameObject;
 class HingeJoint;
 class PhysicsWorld;
@@ -29,6 +30,7 @@ namespace engine::physics_detail {
 
 struct BodyState;
 struct ColliderState;
+struct ContactEvent;
 struct JointState;
 class WorldImpl;
 
@@ -48,6 +50,18 @@ struct ProxyInfo {
     }
 };
 
+/// The game behaviours on an object that contact and trigger hooks reach, found again only when
+/// the object's components change.
+class ReceiverCache {
+public:
+    const std::vector<Behaviour*>& Get(GameObject* go, long frame);
+
+private:
+    std::size_t count_ = ~std::size_t{0};
+    std::uint64_t last_ = 0;
+    std::vector<Behaviour*> list_;
+};
+
 /// A pose without scale: rotation and position of an object or a frame.
 using Pose = btTransform;
 
@@ -60,8 +74,13 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     ProxyInfo proxy;
-    /// Centre-of-mass frame relative to the object's pose.
+    /// Centre-of-mass frame relative to the object's pose, and its inverse (set through SetCom).
     Pose com = Pose::getIdentity();
+    Pose comInv = Pose::getIdentity();
+    void SetCom(const Pose& p) {
+        com = p;
+        comInv = p.inverse();
+    }
     btVector3 localInertia{1, 1, 1};
     Vector3 scale{1, 1, 1};
     std::vector<ColliderState*> parts;     // solid colliders, creation order = child order
@@ -71,6 +90,10 @@ struct BodyState {
     std::uint64_t stamp = 0;
     int depth = 0;
     bool shapeDirty = true;
+    ReceiverCache receivers;  // of the body's object
+    BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
+    long writtenPass = -1;
+    btTransform writtenPose = btTransform::getIdentity();
 
     // Driving between steps.
     bool apiMoved = false;  // pose set through the Rigidbody: write it back after the step
@@ -86,7 +109,7 @@ struct BodyState {
     btVector3 preStepVelocity{0, 0, 0};
 
     bool dynamic() const;
-    Pose ObjectPose() const { return body->getWorldTransform() * com.inverse(); }
+    Pose ObjectPose() const { return body->getWorldTransform() * comInv; }
     void ClearPending();
 };
 
@@ -115,6 +138,7 @@ struct ColliderState {
     double volume = 0;
     bool isTrigger = false;
     ColliderShape lastShape;
+    ReceiverCache receivers;  // of the collider's object
 
     bool trigger() const { return isTrigger; }
     /// The world pose of the shape (as of the last sync).
@@ -255,6 +279,8 @@ private:
 
     std::vector<ContactPair> pairs_;      // this step, sorted
     std::vector<ContactPair> prevPairs_;  // last step, sorted
+    std::vector<ContactEvent> events_;
+    long writePass_ = 0;
 };
 
 /// World transform of a collider's shape, for queries.
