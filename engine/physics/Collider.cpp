@@ -45,7 +45,7 @@ Bounds Collider::bounds() const {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->parent()) {
         auto* rb = t->gameObject()->GetComponent<Rigidbody>();
-        if (rb && rb->isActiveAndEnabled()) return rb;
+        if (rb && t->gameObject()->activeInHierarchy()) return rb;
     }
     return nullptr;
 }

@@ -15,7 +15,7 @@ HingeJoint::~HingeJoint() = default;
 void HingeJoint::OnAttached() {
     // A joint needs a body on its own object.
     if (!gameObject()->GetComponent<Rigidbody>()) gameObject()->AddComponent<Rigidbody>();
-    state_ = World().impl().Track(this);
+    state_ = PhysicsWorld::Get().impl().Track(this);
 }
 
 void HingeJoint::OnActiveChanged(bool on) {

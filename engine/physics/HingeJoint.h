@@ -3,12 +3,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/JointLimits.h"
 #include "engine/physics/JointSpring.h"
-#include "engine/physics/PhysicsBehaviour.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
 class Rigidbody;
 namespace physics_detail {
+class WorldImpl;
 struct JointState;
 }
 
@@ -19,8 +20,8 @@ struct JointState;
 /// (right-hand rule) relative to the connected one. Anchors are in each body object's local space
 /// before scale, so a scale change of either object moves the joint point with the scaled
 /// geometry and keeps the authored anchors. The two joined bodies do not collide with each other
-/// unless enableCollision is set.
-class HingeJoint : public PhysicsBehaviour {
+/// unless enableCollision is set. It acts while its object is active.
+class HingeJoint : public Component {
 public:
     HingeJoint();
     ~HingeJoint() override;

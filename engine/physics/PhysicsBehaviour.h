@@ -8,9 +8,9 @@ namespace physics_detail {
 class WorldImpl;
 }
 
-/// Base of the physics module's own components (bodies, colliders, joints). Contact and trigger
-/// hooks skip them, so that building a hook's argument costs nothing where no game behaviour
-/// listens.
+/// Base of the physics module's behaviours (the colliders). Contact and trigger hooks skip them,
+/// so that building a hook's argument costs nothing where no game behaviour listens. (Bodies and
+/// joints are plain components: the frame loop calls no hooks on them.)
 class PhysicsBehaviour : public Behaviour {
 protected:
     PhysicsBehaviour() = default;

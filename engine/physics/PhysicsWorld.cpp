@@ -191,7 +191,6 @@ void WorldImpl::Untrack(BodyState* s) {
 
 void WorldImpl::Untrack(ColliderState* s) {
     SetActive(s, false);
-    graveyard_.clear();  // a part's shape may still be there; its body was rebuilt or is gone
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [s](const auto& p) { return p.get() == s; }),
                      colliders_.end());
 }
@@ -473,9 +472,9 @@ void WorldImpl::Release(ColliderState& c, bool purge) {
             if (c.body) {
                 EraseOne(c.body->parts, &c);
                 c.body->shapeDirty = true;
+                DetachShapes(*c.body);
             }
-            // The body's shape may still point at it until the body is rebuilt.
-            if (c.shape) graveyard_.push_back(std::move(c.shape));
+            c.shape.reset();
             break;
         case ColliderState::Role::None: break;
     }
@@ -483,6 +482,19 @@ void WorldImpl::Release(ColliderState& c, bool purge) {
     c.body = nullptr;
     c.childIndex = -1;
     structureDirty_ = true;
+}
+
+void WorldImpl::DetachShapes(BodyState& b) {
+    if (b.body) {
+        // Cached collision algorithms know the shapes; the placeholder holds until the rebuild.
+        if (b.body->getBroadphaseHandle())
+            bw_.broadphase->getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), bw_.dispatcher.get());
+        b.body->setCollisionShape(&b.empty);
+    }
+    b.compound.reset();
+    b.proxy.single = nullptr;
+    b.proxy.parts = nullptr;
+    aabbsStale_ = true;
 }
 
 void WorldImpl::Assign(ColliderState& c) {
@@ -849,7 +861,6 @@ void WorldImpl::RebuildStructure() {
         if (c->active && c->dirty) Assign(*c);
     for (auto& b : bodies_)
         if (b->body && b->shapeDirty) RebuildBodyShape(*b);
-    graveyard_.clear();
     for (auto& j : joints_) {
         if (!j->active) continue;
         if (j->dirty || !j->constraint) BuildJoint(*j);

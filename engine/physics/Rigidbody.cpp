@@ -26,7 +26,7 @@ btVector3 Mask(btVector3 v, RigidbodyConstraints c, bool angular) {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnAttached() { state_ = World().impl().Track(this); }
+void Rigidbody::OnAttached() { state_ = PhysicsWorld::Get().impl().Track(this); }
 
 void Rigidbody::OnActiveChanged(bool on) {
     if (state_) state_->world->SetActive(state_, on);

@@ -2,12 +2,13 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
-#include "engine/physics/PhysicsBehaviour.h"
+#include "engine/core/Component.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
 namespace engine {
 
 namespace physics_detail {
+class WorldImpl;
 struct BodyState;
 }
 
@@ -21,7 +22,8 @@ struct BodyState;
 ///
 /// A body falls asleep after resting for a while; anything that drives it (a force, a velocity, a
 /// move, a transform write, a joint spring target, the kinematic switch) wakes it and its island.
-class Rigidbody : public PhysicsBehaviour {
+/// It has no enable switch: it takes part while its object is active.
+class Rigidbody : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

@@ -239,6 +239,8 @@ private:
     void CreateBody(BodyState& b);
     void DestroyBody(BodyState& b);
     void RebuildBodyShape(BodyState& b);
+    /// Points the body at a placeholder shape (its parts are changing).
+    void DetachShapes(BodyState& b);
     void Assign(ColliderState& c);
     void Release(ColliderState& c, bool purgeContacts);
     void BuildJoint(JointState& j);
@@ -269,7 +271,6 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<JointState>> joints_;
     std::vector<BodyState*> writeOrder_;
-    std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     bool structureDirty_ = true;
     bool writeOrderDirty_ = true;
     bool aabbsStale_ = false;
