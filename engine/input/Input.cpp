@@ -103,6 +103,20 @@ std::optional<Vector2> InputSystem::scriptedJoystick(const std::string& name) co
     return std::nullopt;
 }
 
+void InputSystem::SetGameInputBlocked(bool blocked) {
+    if (blocked == blocked_) return;
+    blocked_ = blocked;
+    if (!blocked) {
+        hiddenFingers_.clear();
+        for (auto& t : touches_) hiddenFingers_.push_back(t.fingerId);
+    }
+}
+
+bool InputSystem::visibleToGame(int fingerId) const {
+    if (blocked_) return false;
+    return std::find(hiddenFingers_.begin(), hiddenFingers_.end(), fingerId) == hiddenFingers_.end();
+}
+
 int InputSystem::AllocateFinger() {
     for (int id = 0;; ++id) {
         bool used = std::any_of(live_.begin(), live_.end(), [id](const Live& l) { return l.fingerId == id; });
@@ -113,7 +127,7 @@ int InputSystem::AllocateFinger() {
 void InputSystem::OnInput() {
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
     std::fill(std::begin(keysUp_), std::end(keysUp_), false);
-    pointerDown_ = pointerUp_ = false;
+    pointerDown_ = pointerUp_ = pointerUpHidden_ = false;
 
     // Touches that ended last frame leave now; the rest are stationary until they move.
     std::vector<int> gone;
@@ -124,6 +138,9 @@ void InputSystem::OnInput() {
                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
                                   }),
                    touches_.end());
+    hiddenFingers_.erase(std::remove_if(hiddenFingers_.begin(), hiddenFingers_.end(),
+                                        [&](int f) { return std::find(gone.begin(), gone.end(), f) != gone.end(); }),
+                         hiddenFingers_.end());
     live_.erase(std::remove_if(live_.begin(), live_.end(),
                                [&](const Live& l) {
                                    return std::find(gone.begin(), gone.end(), l.fingerId) != gone.end();
@@ -184,6 +201,7 @@ void InputSystem::Apply(const Pending& p) {
         t->phase = p.phase;
         if (pointerFinger_ == t->fingerId) {
             pointerUp_ = true;
+            pointerUpHidden_ = !visibleToGame(t->fingerId);
             pointerHeld_ = false;
             pointerFinger_ = -1;
             pointerPos_ = p.position;
@@ -198,18 +216,37 @@ void InputSystem::Apply(const Pending& p) {
 }
 
 InputSystem& Input::system() { return *Engine::current().GetOrAddSystem<InputSystem>(); }
-int Input::touchCount() { return static_cast<int>(system().touches().size()); }
-Touch Input::GetTouch(int index) { return system().touches().at(static_cast<size_t>(index)); }
-std::vector<Touch> Input::touches() { return system().touches(); }
-bool Input::GetMouseButtonDown(int b) { return system().mouseDown(b); }
-bool Input::GetMouseButton(int b) { return system().mouseHeld(b); }
-bool Input::GetMouseButtonUp(int b) { return system().mouseUp(b); }
+
+namespace {
+bool PointerVisible(const InputSystem& in) {
+    const int f = in.pointerFingerId();
+    return !in.gameInputBlocked() && (f < 0 || in.visibleToGame(f));
+}
+}  // namespace
+
+std::vector<Touch> Input::touches() {
+    const InputSystem& in = system();
+    std::vector<Touch> out;
+    for (const Touch& t : in.touches())
+        if (in.visibleToGame(t.fingerId)) out.push_back(t);
+    return out;
+}
+int Input::touchCount() { return static_cast<int>(touches().size()); }
+Touch Input::GetTouch(int index) { return touches().at(static_cast<size_t>(index)); }
+bool Input::GetMouseButtonDown(int b) { return system().mouseDown(b) && PointerVisible(system()); }
+bool Input::GetMouseButton(int b) { return system().mouseHeld(b) && PointerVisible(system()); }
+bool Input::GetMouseButtonUp(int b) {
+    const InputSystem& in = system();
+    // The pointer finger has already been released here; its up is hidden while blocked or when
+    // it went down under the block.
+    return in.mouseUp(b) && !in.gameInputBlocked() && !in.pointerUpHidden();
+}
 Vector3 Input::mousePosition() {
     Vector2 p = system().pointerPosition();
     return {p.x, p.y, 0};
 }
-bool Input::GetKeyDown(KeyCode k) { return system().keyDown(k); }
-bool Input::GetKey(KeyCode k) { return system().key(k); }
-bool Input::GetKeyUp(KeyCode k) { return system().keyUp(k); }
+bool Input::GetKeyDown(KeyCode k) { return system().keyDown(k) && !system().gameInputBlocked(); }
+bool Input::GetKey(KeyCode k) { return system().key(k) && !system().gameInputBlocked(); }
+bool Input::GetKeyUp(KeyCode k) { return system().keyUp(k) && !system().gameInputBlocked(); }
 
 }  // namespace engine

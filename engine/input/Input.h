@@ -74,6 +74,16 @@ public:
     /// A scripted or bot value for a named joystick, if one is set.
     std::optional<Vector2> scriptedJoystick(const std::string& name) const;
 
+    /// While something covers the whole screen (a shown advert), game code reads no touches,
+    /// pointer or keys through `Input`; the UI still reads them here. Fingers that are down when
+    /// the block ends stay hidden from game code until they lift.
+    void SetGameInputBlocked(bool blocked);
+    bool gameInputBlocked() const { return blocked_; }
+    /// Whether game code may see this finger now.
+    bool visibleToGame(int fingerId) const;
+    /// The pointer's release this frame belongs to a finger game code may not see.
+    bool pointerUpHidden() const { return pointerUpHidden_; }
+
 private:
     struct Pending {
         enum class Kind { Touch, Key } kind;
@@ -99,6 +109,9 @@ private:
     ButtonLocator locator_;
     std::vector<std::pair<std::string, Vector2>> joysticks_;
     long nextTapId_ = -1000000;
+    bool blocked_ = false;
+    bool pointerUpHidden_ = false;
+    std::vector<int> hiddenFingers_;
     int pointerFinger_ = -1;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vector2 pointerPos_;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/ServicesSystem.h"
 
@@ -10,7 +12,12 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-9;
+// The advert covers the screen: the game beneath reads no input until it is closed.
+void BlockGameInput(bool blocked) {
+    if (Engine* e = Engine::currentOrNull())
+        if (auto* in = e->GetSystem<InputSystem>()) in->SetGameInputBlocked(blocked);
 }
+}  // namespace
 
 HouseAdvert* HouseAdvert::Current() {
     ServicesSystem* s = ServicesSystem::Find();
@@ -28,6 +35,7 @@ bool HouseAdvert::Open(Request request) {
     std::string title = "AD";
     std::string caption = request_.network + " / " + request_.placement;
     system_.overlay().ShowAdvert(title, caption);
+    BlockGameInput(true);
     system_.overlay().SetCountdown(lastShownSeconds_);
     return true;
 }
@@ -65,6 +73,7 @@ bool HouseAdvert::Close() {
     if (state_ != State::Closable) return false;
     state_ = State::Hidden;
     system_.overlay().HideAdvert();
+    BlockGameInput(false);
     auto closed = std::move(request_.onClosed);
     request_ = Request{};
     if (closed) closed();

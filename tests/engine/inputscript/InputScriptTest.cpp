@@ -81,3 +81,27 @@ TEST(InputLayer, TouchesGetSmallIdsAndATapLastsOneFrame) {
     w.Step();
     EXPECT_EQ(Input::touchCount(), 2);
 }
+
+TEST(InputLayer, ACoveredScreenHidesInputFromTheGameUntilFingersLift) {
+    testing_support::World w;
+    auto* in = w.engine->AddSystem<InputSystem>();
+    in->SetGameInputBlocked(true);
+    in->PushTouch(1, TouchPhase::Began, {10, 10});
+    w.Step();
+    EXPECT_EQ(in->touches().size(), 1u);  // the UI still sees it
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    in->PushKey(KeyCode::I, true);
+    w.Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::I));
+    in->SetGameInputBlocked(false);  // e.g. the close button was pressed with this finger
+    in->PushTouch(1, TouchPhase::Ended, {10, 10});
+    w.Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));  // a release of a finger that went down under the block
+    EXPECT_EQ(Input::touchCount(), 0);
+    in->PushTap({20, 20});
+    w.Step();
+    EXPECT_EQ(Input::touchCount(), 1);
+    w.Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
