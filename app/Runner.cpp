@@ -50,6 +50,7 @@ int RunHeadless(const AppOptions& o) {
         std::fprintf(stderr, "wobbet: unknown scene '%s'; known scenes: %s\n", start.c_str(), KnownScenes(eng).c_str());
         return 2;
     }
+    if (int rc = CheckContentAndOpenTrace(o); rc >= 0) return rc;
     auto* input = eng.GetOrAddSystem<engine::InputSystem>();
     bool paused = false, quit = false;
     std::unique_ptr<engine::ScriptedInput> scripted;

@@ -57,6 +57,10 @@ int ReadStartupFiles(const AppOptions& o, std::unique_ptr<engine::InputScript>& 
         std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
         return 2;
     }
+    return -1;
+}
+
+int CheckContentAndOpenTrace(const AppOptions& o) {
     try {
         engine::Resources::CheckAll();
     } catch (const engine::DataError& e) {

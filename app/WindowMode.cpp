@@ -34,6 +34,7 @@ int RunWindowMode(const AppOptions& o) {
     engine::RunConfig::current().seed = seed;
     const int rc = RunWindowed(w, [&](engine::Engine& eng) {
         PrepareRun(eng, o);
+        if (CheckContentAndOpenTrace(o) >= 0) throw std::runtime_error("bad content (see above)");
         const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
         if (eng.BuildIndexOf(start) < 0) throw std::runtime_error("unknown scene '" + start + "'");
         if (scripted) {

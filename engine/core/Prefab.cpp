@@ -27,6 +27,12 @@ Prefab Prefab::Find(const std::string& name) {
     return it == Registry().end() ? Prefab() : it->second;
 }
 
+std::vector<std::string> Prefab::RegisteredNames() {
+    std::vector<std::string> out;
+    for (auto& [name, p] : Registry()) out.push_back(name);
+    return out;
+}
+
 void Prefab::Build(GameObject& root) const {
     if (impl_ && impl_->build) impl_->build(root);
 }

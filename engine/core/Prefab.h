@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -34,6 +35,7 @@ public:
     static void Register(const Prefab& prefab);
     /// The registered template of that name, or an empty Prefab.
     static Prefab Find(const std::string& name);
+    static std::vector<std::string> RegisteredNames();
 
 private:
     struct Impl {

@@ -1,31 +1,17 @@
 #include "game/Wobbet/TemplateRef.h"
 
-#include <map>
 
 namespace Wobbet {
 
-namespace {
-std::map<std::string, engine::Prefab>& Table() {
-    static std::map<std::string, engine::Prefab> table;
-    return table;
-}
-}  // namespace
-
 engine::Prefab TemplateRef::get() const { return Templates::Find(name); }
 
-void Templates::Register(const engine::Prefab& prefab) { Table()[prefab.name()] = prefab; }
+// One table for every template named in data: the engine's.
+void Templates::Register(const engine::Prefab& prefab) { engine::Prefab::Register(prefab); }
 
-engine::Prefab Templates::Find(const std::string& name) {
-    auto it = Table().find(name);
-    return it == Table().end() ? engine::Prefab() : it->second;
-}
+engine::Prefab Templates::Find(const std::string& name) { return engine::Prefab::Find(name); }
 
-bool Templates::Has(const std::string& name) { return Table().count(name) != 0; }
+bool Templates::Has(const std::string& name) { return engine::Prefab::Find(name).valid(); }
 
-std::vector<std::string> Templates::names() {
-    std::vector<std::string> out;
-    for (auto& [k, v] : Table()) out.push_back(k);
-    return out;
-}
+std::vector<std::string> Templates::names() { return engine::Prefab::RegisteredNames(); }
 
 }  // namespace Wobbet
