@@ -40,7 +40,7 @@ void PlaceMusic() {
 
 void PlaceToggle(const char* name, engine::Transform* canvas, Tamsel::AudioCategory channel, ShellIcon on, ShellIcon off,
                  float x) {
-    engine::Button* button = ShellArt::RoundButton(name, canvas, on, {0.5f, 0}, {x, 170}, 170);
+    engine::Button* button = ShellArt::RoundButton(name, canvas, on, {0.5f, 0.5f}, {x, -790}, 170);
     auto* toggle = button->gameObject()->AddComponent<AudioToggle>();
     toggle->channel = channel;
     toggle->icon = button->transform()->Find("Face/Icon")->gameObject()->GetComponent<engine::Image>();

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -237,7 +238,12 @@ engine::GameObject* ShellArt::Canvas(const std::string& name, int sortingOrder, 
     canvas->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole reference screen stays visible: match the height on screens wider than it, the
+    // width on narrower ones (the extra room goes to the margins).
+    const float screenAspect = engine::Screen::height() > 0
+                                   ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
+                                   : 1080.0f / 1920.0f;
+    scaler->matchWidthOrHeight = screenAspect > 1080.0f / 1920.0f ? 1.0f : 0.0f;
     if (backdrop) {
         auto* bg = engine::GameObject::Create<engine::RectTransform>("Background", go->transform());
         static_cast<engine::RectTransform*>(bg->transform())->Stretch();

@@ -43,7 +43,8 @@ public:
     /// A white icon on transparent (tint it).
     static std::shared_ptr<engine::Sprite> Icon(ShellIcon icon);
 
-    /// A screen-space canvas scaled from the reference screen, with its backdrop when `backdrop`.
+    /// A screen-space canvas scaled so the whole reference screen fits the current one (its
+    /// height on wider screens, its width on narrower ones), with its backdrop when `backdrop`.
     static engine::GameObject* Canvas(const std::string& name, int sortingOrder, bool backdrop);
     /// A child element of `parent` anchored at `anchor` (fractions of the parent), centred at
     /// `pos` from it, `size` big.
