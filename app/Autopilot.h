@@ -17,7 +17,7 @@ class Autopilot {
 public:
     struct Settings {
         /// Horizontal distance between roots at which it swings (units).
-        float reach = 1.35f;
+        float reach = 1.6f;
         /// Widest angle between its facing and the target at which it swings (degrees).
         float swingAngle = 35.0f;
         /// Shortest real time between two taps (seconds).

@@ -32,6 +32,7 @@
 #include "game/Wobbet/LegWalker.h"
 #include "game/Wobbet/LockRotation.h"
 #include "game/Wobbet/PlayerController.h"
+#include "game/Wobbet/StandSupport.h"
 #include "game/Wobbet/TemplateRef.h"
 #include "game/Wobbet/piernasmov.h"
 
@@ -88,6 +89,21 @@ engine::scenario::RagdollSettings FighterSettings(const std::string& name, Trans
     s.reachRadius = kReachRadius;
     s.position = Vector3(0, kFighterRootHeight * scale / kFighterScale, 0);
     return s;
+}
+
+/// The collider the standing fighter rests on: from just above the hips to the soles, in the root
+/// frame (the figure's down is the root's +x).
+void AddStand(GameObject& root) {
+    Wobbet::StandSupport::ConfigureLayers();
+    GameObject* stand = GameObject::Create("Stand", root.transform());
+    stand->layer = Wobbet::StandSupport::StandLayer;
+    auto* cap = stand->AddComponent<engine::CapsuleCollider>();
+    constexpr float top = -0.05f, bottom = 0.345f, radius = 0.01f;
+    cap->SetDirection(0);
+    cap->SetRadius(radius);
+    cap->SetHeight(bottom - top);
+    cap->SetCenter(Vector3((top + bottom) * 0.5f, 0, 0));
+    stand->AddComponent<Wobbet::StandSupport>();
 }
 
 GameObject* FighterRoot(std::string name, Transform* parent) {
@@ -237,7 +253,8 @@ GameObject* AddMarkerRing(GameObject& root, Color color, float radius) {
     lock->noParent = true;
     GameObject* ring = GameObject::Create("Ring", marker->transform());
     ring->layer = kFighterLayer;
-    ring->transform()->SetLocalScale(Vector3(radius, 1, radius));
+    // `radius` in world units: the marker sits under the root's scale.
+    ring->transform()->SetLocalScale(Vector3(radius, 1, radius) / kFighterScale);
     ring->AddComponent<engine::MeshFilter>()->SetMesh(Mesh::Disc(1.0f, 32));
     auto* mr = ring->AddComponent<engine::MeshRenderer>();
     mr->SetMaterial(Material::Create(ShaderKind::Transparent, color));
@@ -285,6 +302,7 @@ void AddMotion(GameObject& root, Wobbet::RagdollController& fighter) {
         lw->inverse = inverse;
     }
 
+    AddStand(root);
     fighter.moveVelocity = 2.6f;
     fighter.head = Bone(root, "Head");
     fighter.footMotion = foot;
@@ -335,7 +353,7 @@ void BuildPlayer(GameObject& root) {
     AddMotion(root, *player);
     AddBody(root, kPlayerColor);
     player->ragdollColor = kPlayerColor;
-    player->identity = AddMarkerRing(root, Color(0.2f, 1.0f, 0.35f, 0.75f), 0.55f);
+    player->identity = AddMarkerRing(root, Color(0.2f, 1.0f, 0.35f, 0.8f), 0.55f);
     AddCrown(root);
 }
 
@@ -347,7 +365,7 @@ void BuildEnemy(GameObject& root, bool boss) {
     const Color body = boss ? Color(0.55f, 0.12f, 0.12f, 1) : Color(0.7f, 0.7f, 0.7f, 1);
     AddBody(root, body);
     enemy->ragdollColor = body;
-    GameObject* marker = AddMarkerRing(root, Color(0, 0, 0, 0.28f), boss ? 0.7f : 0.45f);
+    GameObject* marker = AddMarkerRing(root, Color(0, 0, 0, 0.22f), boss ? 0.6f : 0.42f);
     enemy->identity = marker;
     AddLabel(root, *enemy);
     AddCrown(root);

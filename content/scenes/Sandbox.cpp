@@ -75,6 +75,7 @@ void PlaceIsland() {
 
     // A raised deck in the north-west corner, reached by a ramp that climbs towards −x.
     const float deckH = SandboxLayout::kDeckHeight, deckW = 5.0f, deckD = 6.0f;
+    // The ramp (4 wide) meets the deck's east side in the middle.
     const Vector3 deckCentre{-h + deckW * 0.5f, deckH * 0.5f, h - deckD * 0.5f};
     Block("Deck", deckCentre, {deckW, deckH, deckD}, wood);
     const float angle = SandboxLayout::kRampAngle;
@@ -89,8 +90,8 @@ void PlaceIsland() {
 
     // Crates: obstacles the paths go around.
     const Color crate(0.62f, 0.40f, 0.22f, 1);
-    Block("Crate", {4.5f, 0.5f, 4.5f}, {1, 1, 1}, crate, Quaternion::Euler(0, 20, 0), false);
-    Block("Crate", {-4.0f, 0.5f, -5.0f}, {1.2f, 1, 1.2f}, crate, Quaternion::Euler(0, -15, 0), false);
+    Block("Crate", {6.5f, 0.5f, 1.0f}, {1, 1, 1}, crate, Quaternion::Euler(0, 20, 0), false);
+    Block("Crate", {-5.5f, 0.5f, -6.5f}, {1.2f, 1, 1.2f}, crate, Quaternion::Euler(0, -15, 0), false);
 
     // Palms and stones, looks only.
     for (auto [x, z] : {std::pair{h - 1.2f, h - 1.2f}, std::pair{h - 1.0f, -h + 1.6f}, std::pair{-h + 1.3f, -h + 1.1f}}) {
@@ -99,12 +100,12 @@ void PlaceIsland() {
     }
     Decor("Stone", {-h + 0.9f, 0.15f, 1.5f}, Mesh::Sphere(0.5f, 12, 8), Color(0.6f, 0.62f, 0.66f, 1), {1.2f, 0.6f, 1.0f});
 
-    // The sea: a kill zone tagged "Finish" just below the island's top, on layer 1 (the
-    // fighters' probes look at layers 0 and 1), and the water surface drawn over it.
+    // The sea: a kill zone tagged "Finish" under the water surface, on layer 1 (the fighters'
+    // probes look at layers 0 and 1).
     GameObject* water = GameObject::Create("Water");
     water->tag = Wobbet::RagdollController::FINISH_TAG;
     water->layer = 1;
-    water->transform()->SetPosition({0, SandboxLayout::kWaterTop - 1.5f, 0});
+    water->transform()->SetPosition({0, SandboxLayout::kKillTop - 1.5f, 0});
     auto* box = water->AddComponent<engine::BoxCollider>();
     box->SetSize({200, 3, 200});
     box->SetIsTrigger(true);
@@ -159,12 +160,12 @@ void PlaceCameraAndLight(Wobbet::PlayerController* player) {
 }  // namespace
 
 std::vector<Vector3> SandboxLayout::Waypoints() {
-    return {{-4.5f, 0, -4.0f}, {4.5f, 0, -4.0f}, {4.0f, 0, 3.0f}, {-2.0f, 0, 2.0f}};
+    return {{-5.0f, 0, -5.0f}, {5.0f, 0, -5.0f}, {5.0f, 0, 4.0f}, {-2.0f, 0, 1.0f}, {-7.5f, kDeckHeight, 7.0f}};
 }
-std::vector<Vector3> SandboxLayout::Forks() { return {{-1.0f, 0, -1.0f}, {1.5f, 0, 5.5f}}; }
-SandboxLayout::Spot SandboxLayout::PlayerSpot() { return {{0, 0, -4.5f}, 0}; }
+std::vector<Vector3> SandboxLayout::Forks() { return {{-1.0f, 0, -1.0f}, {0.2f, 0, 7.0f}}; }
+SandboxLayout::Spot SandboxLayout::PlayerSpot() { return {{0, 0, -3.5f}, 0}; }
 std::vector<SandboxLayout::Spot> SandboxLayout::EnemySpots() {
-    return {{{-3.5f, 0, -1.0f}, 120}, {{3.5f, 0, -1.5f}, -110}, {{-2.5f, 0, 4.0f}, 160}, {{3.0f, 0, 5.0f}, -150}};
+    return {{{-4.5f, 0, 0.5f}, 120}, {{4.5f, 0, -1.0f}, -110}, {{1.0f, 0, 4.5f}, 160}, {{4.5f, 0, 4.5f}, -150}};
 }
 
 void BuildSandbox() {

@@ -76,6 +76,8 @@ void RagdollController::Start() {
     overlapSphere = GetComponentInChildren<engine::SphereCollider>();
     crown = GetComponentInChildren<Crown>();
     if (crown) crown->gameObject()->SetActive(false);
+    // Until a subclass picks a heading, keep the one the fighter was placed with.
+    myRot = transform()->rotation();
     anchor.assign(hjs.size(), Vector3::zero());
     connectedAnchor.assign(hjs.size(), Vector3::zero());
     for (size_t k = 0; k < hjs.size(); ++k) {
