@@ -184,6 +184,12 @@ void WorldImpl::Untrack(BodyState* s) {
     for (auto& j : joints_) {
         if (j->own == s || j->connected == s) ReleaseJoint(*j);
     }
+    // Nothing may point at it once it is freed.
+    EraseOne(writeOrder_, s);
+    for (auto& b : bodies_) {
+        if (b->parentBody == s) b->parentBody = nullptr;
+        EraseOne(b->noCollide, s);
+    }
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [s](const auto& p) { return p.get() == s; }),
                   bodies_.end());
     writeOrderDirty_ = true;

@@ -135,6 +135,7 @@ TEST_F(RigidbodyTest, FreezeFlagsHold) {
             EXPECT_FLOAT_EQ(p.x, p0.x);
         }
         Object::Destroy(go);
+        Steps(1);
     }
 }
 

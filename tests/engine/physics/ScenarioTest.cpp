@@ -133,6 +133,52 @@ TEST_F(ScenarioTest, RagdollsSettleHoldTheirLimitsAndStayOutOfTheFloor) {
     EXPECT_LT(fastest, 0.15f) << "still moving after 5 s";
 }
 
+// Getting up: every bone turns kinematic, the root body is lifted and turned through its body
+// (not its transform), the bones follow it, and they take over as dynamic bodies without a jolt.
+TEST_F(ScenarioTest, KinematicBonesFollowARootMovedThroughItsBody) {
+    Floor();
+    RagdollSettings s;
+    s.scale = 2.6f;
+    s.roll = -90;
+    s.position = {0, 1.2f, 0};
+    s.yaw = 40;
+    s.useSpring = false;  // limp: nothing but the joints acts when the bones turn dynamic again
+    const scenario::Ragdoll r = BuildRagdoll(s);
+    Steps(60);  // fallen in a heap
+    Rigidbody* root = r.bodies[0];
+    root->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    for (Rigidbody* rb : r.bodies) rb->SetIsKinematic(true);
+    std::vector<Vector3> local;
+    for (GameObject* bone : r.bones) local.push_back(r.root->transform()->InverseTransformPoint(bone->transform()->position()));
+    const Vector3 p0 = root->position();
+    const Quaternion q0 = root->rotation(), q1 = Quaternion::Euler(0, root->rotation().eulerAngles().y, -90);
+    for (float t = 0; t < 1.0f;) {
+        t += 0.02f * 4;
+        root->SetRotation(Quaternion::Slerp(q0, q1, t));
+        root->SetPosition(Vector3::Lerp(p0, p0 + Vector3{0, 0.75f, 0}, t));
+        Steps(1);
+    }
+    Steps(1);
+    EXPECT_LT((r.root->transform()->position() - (p0 + Vector3{0, 0.75f, 0})).magnitude(), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(r.root->transform()->rotation(), q1), 0.01f);
+    for (size_t i = 1; i < r.bones.size(); ++i) {
+        const Vector3 now = r.root->transform()->InverseTransformPoint(r.bones[i]->transform()->position());
+        EXPECT_LT((now - local[i]).magnitude(), 1e-4f) << r.bones[i]->name << " kept its place on the root";
+        EXPECT_LT((r.bodies[i]->position() - r.bones[i]->transform()->position()).magnitude(), 1e-4f)
+            << r.bones[i]->name << "'s body is where its transform is";
+    }
+    for (HingeJoint* hj : r.joints) {
+        const Vector3 a = hj->transform()->TransformPoint(hj->anchor());
+        const Vector3 b = hj->connectedBody()->transform()->TransformPoint(hj->connectedAnchor());
+        EXPECT_LT((a - b).magnitude(), 0.05f) << hj->name() << ": the two sides of the joint meet";
+    }
+    for (Rigidbody* rb : r.bodies) rb->SetIsKinematic(false);
+    Steps(2);
+    float fastest = 0;
+    for (Rigidbody* rb : r.bodies) fastest = std::max(fastest, rb->velocity().magnitude());
+    EXPECT_LT(fastest, 1.0f) << "the joints had nothing to correct";
+}
+
 /// A hash of every body's pose, bit for bit.
 std::uint64_t PoseHash(const std::vector<Rigidbody*>& bodies) {
     std::uint64_t h = 1469598103934665603ull;
