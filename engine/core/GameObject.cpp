@@ -54,7 +54,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    Trace::Emit("active", Json{{"object", name}, {"value", value}});
+    // Flags set while a scene or template is being built are part of building it, not changes.
+    if (!Engine::current().constructing()) Trace::Emit("active", Json{{"object", name}, {"value", value}});
     RefreshHierarchyActive();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Outline.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ namespace engine {
 Text::Value& Text::Value::operator=(std::string v) {
     if (v == value_) return *this;
     value_ = std::move(v);
-    if (Trace::enabled()) {
+    // Texts set while a scene or template is being built are part of building it, not changes.
+    Engine* e = Engine::currentOrNull();
+    if (Trace::enabled() && !(e && e->constructing())) {
         GameObject* go = owner_ ? owner_->gameObject() : nullptr;
         Trace::Emit("text", Json{{"object", go ? go->name : std::string()}, {"value", value_}});
     }
