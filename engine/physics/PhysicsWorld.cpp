@@ -55,10 +55,15 @@ int DepthOf(const Transform* t) {
     return d;
 }
 
+/// The same pose up to float rounding (a coarser test would swallow slow turns written by game code).
 bool Close(const Pose& a, const Pose& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > btScalar(1e-10)) return false;
-    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(qa.dot(qb)) > btScalar(1.0 - 1e-10);
+    if ((a.getOrigin() - b.getOrigin()).length2() > btScalar(1e-12)) return false;
+    btQuaternion qa = a.getRotation();
+    const btQuaternion qb = b.getRotation();
+    if (qa.dot(qb) < 0) qa = -qa;
+    const btQuaternion d = qa - qb;
+    return std::fabs(d.x()) <= btScalar(2e-7) && std::fabs(d.y()) <= btScalar(2e-7) && std::fabs(d.z()) <= btScalar(2e-7) &&
+           std::fabs(d.w()) <= btScalar(2e-7);
 }
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {

@@ -138,6 +138,16 @@ TEST_F(QueryTest, RaysSkipTheColliderTheyStartInAndObeyTheTriggerSwitch) {
     EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
     EXPECT_EQ(Physics::Raycast({0, 1, 0}, Vector3::zero(), hit), false) << "no direction, no hit";
 
+    // A child collider of a compound body is hit as itself, with its body.
+    GameObject* arm = Sphere("Arm", {0, 1, 3}, 0.3f);
+    GameObject* hand = GameObject::Create("Hand", arm->transform());
+    hand->transform()->SetLocalPosition({1, 0, 0});
+    hand->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    ASSERT_TRUE(Physics::Raycast({1, 5, 3}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), hand);
+    EXPECT_EQ(hit.rigidbody, arm->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.point.y, 1.2f, 1e-3f);
+
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::right(), hit));
     EXPECT_EQ(hit.collider->name(), "Zone");
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);

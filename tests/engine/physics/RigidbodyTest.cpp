@@ -194,6 +194,19 @@ TEST_F(RigidbodyTest, TransformWritesMoveBodiesAndTheirDescendants) {
     EXPECT_NEAR(rel.z, -3.0f, 1e-3f);
 }
 
+// Slow turns written to the transform every frame add up (none is taken for rounding noise).
+TEST_F(RigidbodyTest, SlowTransformTurnsOfABodyAddUp) {
+    Rigidbody* rb = FreeBody({0, 0, 0});
+    rb->SetIsKinematic(true);
+    Steps(1);
+    for (int i = 0; i < 100; ++i) {
+        rb->transform()->Rotate({0, 0.01f, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(rb->rotation().eulerAngles().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(rb->transform()->eulerAngles().y, 1.0f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, RestingBodiesSleepAndAnythingThatDrivesThemWakesThem) {
     Floor();
     GameObject* go = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
