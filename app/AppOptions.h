@@ -22,6 +22,9 @@ struct AppOptions {
     std::string screenshotFile;
     double screenshotAt = 0;
     std::string contentDir;
+    /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
+    /// in the trace) and print a summary with the slowest frame's wall time to standard error.
+    bool checkPoses = false;
 };
 
 /// Parses the command line; returns an exit code (>= 0) when the program should stop at once

@@ -26,6 +26,9 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshotFile, "write a PNG of the window to FILE (see --at)");
     cli.add_option("--at", o.screenshotAt, "when to take the screenshot, in seconds")->check(CLI::NonNegativeNumber);
     cli.add_option("--content", o.contentDir, "content folder (default: the installed content)");
+    cli.add_flag("--check-poses", o.checkPoses,
+                 "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
+                 "report the slowest frame on standard error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,9 +1,11 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/PoseCheck.h"
 #include "app/Systems.h"
 #include "content/Content.h"
 #include "engine/core/Debug.h"
@@ -51,6 +53,7 @@ int RunHeadless(const AppOptions& o) {
         return 2;
     }
     if (int rc = CheckContentAndOpenTrace(o); rc >= 0) return rc;
+    PoseCheck* poses = o.checkPoses ? eng.AddSystem<PoseCheck>() : nullptr;
     auto* input = eng.GetOrAddSystem<engine::InputSystem>();
     bool paused = false, quit = false;
     std::unique_ptr<engine::ScriptedInput> scripted;
@@ -85,7 +88,10 @@ int RunHeadless(const AppOptions& o) {
                 break;
             }
             if (!paused) {
+                const auto t0 = std::chrono::steady_clock::now();
                 eng.Frame();
+                if (poses)
+                    poses->RecordFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), framesRun);
                 ++framesRun;
                 if (eng.quitRequested()) break;
             }
@@ -99,6 +105,7 @@ int RunHeadless(const AppOptions& o) {
         std::fprintf(stderr, "wobbet: %s\n", e.what());
         exitCode = 1;
     }
+    if (poses) std::fprintf(stderr, "wobbet: %s\n", poses->Summary().c_str());
     // Ending by --seconds/--frames is like a killed app: nothing more reaches the trace.
     engine::Trace::Close();
     engine::Debug::SetConsole(false);
