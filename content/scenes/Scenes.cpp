@@ -9,6 +9,11 @@ void RegisterScenes(engine::Engine& engine) {
     // then Launch, Home and the other modes. Modes register here as they are built.
     engine.RegisterScene("Launch", BuildLaunch);
     engine.RegisterScene("Home", BuildHome);
+#if HAVE_WOBBET_PARTYTOOLS
+    engine.RegisterScene("FingerChooser", BuildFingerChooser);
+    engine.RegisterScene("Spinner", BuildSpinner);
+    engine.RegisterScene("CoinFlip", BuildCoinFlip);
+#endif
     engine.RegisterScene("Sandbox", BuildSandbox);
 }
 

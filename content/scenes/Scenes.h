@@ -13,6 +13,9 @@ void RegisterSettingsAssets();
 
 void BuildLaunch();
 void BuildHome();
+void BuildFingerChooser();
+void BuildSpinner();
+void BuildCoinFlip();
 void BuildSandbox();
 
 }  // namespace content

@@ -1,0 +1,68 @@
+#include "content/prefabs/PartyTouchItem.h"
+
+#include "content/prefabs/PartyArt.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPrefab.h"
+#include "game/App/ShellArt.h"
+#include "game/PartyTools/TouchItem.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+
+engine::Image* Part(const char* name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite, Color color,
+                    float size) {
+    engine::Image* image = ShellArt::Picture(name, parent, std::move(sprite), color, {0.5f, 0.5f}, {0, 0}, {size, size});
+    image->raycastTarget = false;
+    return image;
+}
+
+/// A scale pulse that runs for as long as its object is shown.
+void Pulse(engine::GameObject* go, float to, float seconds) {
+    auto* tween = go->AddComponent<engine::TweenAnimation>();
+    tween->kind = engine::TweenAnimation::Kind::Scale;
+    tween->endValue = {to, to, 1};
+    tween->duration = seconds;
+    tween->loops = -1;
+    tween->loopType = engine::LoopType::Yoyo;
+    tween->ease = engine::Ease::InOutSine;
+    tween->restartOnEnable = true;
+}
+}  // namespace
+
+engine::Prefab PartyTouchItem() {
+    static const engine::Prefab prefab = engine::UIPrefab("TouchItem", [](engine::GameObject& root) {
+        auto* rt = static_cast<engine::RectTransform*>(root.transform());
+        rt->SetSizeDelta({360, 360});
+        auto* item = root.AddComponent<TouchItem>();
+        const Color gold(1.0f, 0.80f, 0.22f, 1);
+
+        item->circle = Part("Circle", rt, PartyArt::Glow(), Color::white(), 400);
+        item->trigger = Part("Trigger", rt, PartyArt::Disc(), Color::white(), 200);
+        engine::Image* pulse = Part("Pulse", item->trigger->transform(), PartyArt::ThinRing(), Color::white(), 250);
+        Pulse(pulse->gameObject(), 1.16f, 0.5f);
+        item->border = Part("Border", rt, PartyArt::Ring(), Color::white(), 236);
+        item->result = Part("Result", rt, PartyArt::OutDisc(), Color::white(), 200);
+        item->temporary = Part("Temporary", rt, PartyArt::Disc(), Color(1, 1, 1, 0.95f), 190);
+
+        auto* highlight = ShellArt::Element("Highlight", rt, {0.5f, 0.5f}, {0, 0}, {360, 360});
+        Part("Glow", highlight, PartyArt::Glow(), Color(1, 0.95f, 0.7f, 1), 460);
+        engine::Image* ring = Part("Ring", highlight, PartyArt::Ring(), gold, 300);
+        Pulse(ring->gameObject(), 1.12f, 0.45f);
+        Part("Disc", highlight, PartyArt::Disc(), Color::white(), 220);
+        Part("Star", highlight, PartyArt::Star(), gold, 150);
+        item->highlight = highlight->gameObject();
+
+        item->border->gameObject()->SetActive(false);
+        item->result->gameObject()->SetActive(false);
+        item->temporary->gameObject()->SetActive(false);
+        highlight->gameObject()->SetActive(false);
+    });
+    return prefab;
+}
+
+}  // namespace content

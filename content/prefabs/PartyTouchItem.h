@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Prefab.h"
+
+namespace content {
+
+/// The finger chooser's circle template "TouchItem" (a UI template for a screen-space canvas,
+/// 360 units across): a coloured halo (`circle`), the waiting disc with its pulsing ring
+/// (`trigger`), the countdown ring (`border`), a white flash for the hop (`temporary`), the
+/// loser's dimmed disc with a cross (`result`), and the winner's white disc, gold star and
+/// pulsing gold ring (`highlight`). No part is a ray-cast target, so a finger next to a circle
+/// is not "over UI" and gets a circle of its own.
+engine::Prefab PartyTouchItem();
+
+}  // namespace content

@@ -1,0 +1,113 @@
+// The spinner: a wheel of twelve sectors on a 2D rigid body, the SPIN button and the result card.
+#include "content/scenes/Scenes.h"
+
+#if HAVE_WOBBET_PARTYTOOLS
+#include "content/prefabs/PartyArt.h"
+#include "content/prefabs/PartyScreen.h"
+#include "content/prefabs/Services.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/App/ShellArt.h"
+#include "game/PartyTools/Whirlo/UISpin.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+
+/// The wheel's sectors: label k and colour k sit under the marker at rotation k x 30 degrees.
+const std::vector<std::string> kLabels = {"Truth", "Dare", "Sing",  "Dance", "Joke", "Pass",
+                                          "Hug",   "Mime", "Story", "Wink",  "Cheer", "Bonus"};
+const std::vector<Color> kColors = {
+    {0.98f, 0.33f, 0.36f, 1}, {1.00f, 0.58f, 0.20f, 1}, {0.99f, 0.80f, 0.19f, 1}, {0.56f, 0.82f, 0.25f, 1},
+    {0.16f, 0.75f, 0.52f, 1}, {0.13f, 0.72f, 0.80f, 1}, {0.24f, 0.55f, 0.96f, 1}, {0.42f, 0.40f, 0.93f, 1},
+    {0.63f, 0.36f, 0.90f, 1}, {0.85f, 0.34f, 0.80f, 1}, {0.97f, 0.38f, 0.62f, 1}, {0.55f, 0.45f, 0.38f, 1},
+};
+
+constexpr float kWheelY = 90, kWheelSize = 920;
+
+engine::Image* Plain(engine::Image* image) {
+    image->raycastTarget = false;
+    return image;
+}
+}  // namespace
+
+void BuildSpinner() {
+    PartyScreen::Camera(Color(0.55f, 0.30f, 0.75f));
+    PlaceServices();
+
+    engine::Transform* canvas = PartyScreen::Canvas(
+        "Canvas", PartyArt::Backdrop(Color(0.52f, 0.26f, 0.86f), Color(1.00f, 0.46f, 0.70f), "SpinnerBackdrop"));
+    PartyScreen::Title(canvas, "Spinner");
+
+    // The wheel: its picture turns with the body; shadow and marker stay.
+    Plain(ShellArt::Picture("WheelShadow", canvas, ShellArt::Disc(), Color(0.15f, 0.05f, 0.30f, 0.30f), {0.5f, 0.5f},
+                            {0, kWheelY - 22}, {kWheelSize * 0.97f, kWheelSize * 0.97f}));
+    engine::Image* wheel = Plain(ShellArt::Picture("Wheel", canvas, PartyArt::Wheel(kLabels, kColors), Color::white(),
+                                                   {0.5f, 0.5f}, {0, kWheelY}, {kWheelSize, kWheelSize}));
+    auto* body = wheel->gameObject()->AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
+    // With an inertia of 1 the torque range below reads as start speeds in radians per second.
+    body->SetInertia(1);
+    body->SetAngularDrag(Whirlo::UISpin::minAngular);
+    auto* sound = wheel->gameObject()->AddComponent<engine::AudioSource>();
+    sound->SetClip(engine::AudioClips::Load("Spin"));
+    sound->SetPlayOnAwake(false);
+    sound->SetLoop(true);
+    sound->SetVolume(0.8f);
+    // The pointer's tip rests on the sectors just inside the rim.
+    Plain(ShellArt::Picture("Marker", canvas, PartyArt::Marker(), Color::white(), {0.5f, 0.5f},
+                            {0, kWheelY + kWheelSize * 0.47f + 64}, {128, 160}));
+
+    engine::Button* spin =
+        ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner, {0.5f, 0}, {0, 250}, {620, 190});
+    PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
+
+    // The result card (below the wheel, so the marker's sector stays in view).
+    engine::Image* card = ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0},
+                                            {0, 300}, {940, 500});
+    ShellArt::Label("Heading", card->transform(), "The wheel says", 46, Color(0.16f, 0.13f, 0.35f, 0.7f), {0.5f, 1},
+                    {0, -60}, {860, 70}, false);
+    Plain(ShellArt::Picture("SwatchRing", card->transform(), ShellArt::Disc(), ShellArt::kInk, {0, 1}, {160, -200}, {170, 170}));
+    engine::Image* swatch = Plain(ShellArt::Picture("ResultColor", card->transform(), ShellArt::Disc(), Color::white(),
+                                                    {0, 1}, {160, -200}, {146, 146}));
+    engine::Text* label = ShellArt::Label("ResultText", card->transform(), "", 112, ShellArt::kInk, {0.5f, 1},
+                                          {90, -200}, {620, 150});
+    engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
+                                                  ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
+    PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Back(canvas);
+
+    auto* ui = engine::GameObject::Create("UISpin")->AddComponent<Whirlo::UISpin>();
+    ui->spinResults = kLabels;
+    ui->resultColors = kColors;
+    ui->fastDur = 5.0f;
+    // 16..28 rad/s: 920 to 1600 degrees per second, a spin of about 8.5 to 9 seconds in all.
+    ui->minForce = 16.0f;
+    ui->maxForce = 28.0f;
+    ui->resultColor = swatch;
+    ui->spinBtn = spin;
+    ui->spinResultText = label;
+    ui->spinSound = sound;
+    // The snap eases out (fast start, gentle arrival, no overshoot); the pitch follows the speed
+    // in a straight line, so the ratchet's clicks keep pace with the passing sectors.
+    ui->endEase = engine::AnimationCurve({engine::Keyframe(0, 0, 0, 2.2f), engine::Keyframe(1, 1, 0, 0)});
+    ui->pitchEase = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    ui->spinBody = body;
+    ui->spinResult = card->gameObject();
+    ui->Validate();
+    restart->onClick.AddListener([u = engine::Ref<Whirlo::UISpin>(ui)] {
+        if (u) u->Restart();
+    });
+}
+
+}  // namespace content
+#endif
