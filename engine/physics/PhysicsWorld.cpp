@@ -142,7 +142,7 @@ btTransform ShapeWorldTransform(const ColliderState& c) { return c.WorldTransfor
 
 // ------------------------------------------------------------------ set-up
 
-WorldImpl::WorldImpl(PhysicsWorld* owner) : owner_(owner), bw_(EngineTuning()) {
+WorldImpl::WorldImpl(PhysicsWorld*) : bw_(EngineTuning()) {
     filter_ = std::make_unique<OverlapFilter>(this);
     bw_.broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     layerMasks_.fill(~std::uint32_t{0});

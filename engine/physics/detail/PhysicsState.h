@@ -259,7 +259,6 @@ private:
     bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
     std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
 
-    PhysicsWorld* owner_;
     BulletWorld bw_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
