@@ -6,6 +6,7 @@
 namespace Wobbet {
 
 void ArenaFeedback::Play(Tamsel::AudioList key) {
+    if (onPlay.hasSubscribers()) onPlay.Invoke(key);
     if (!Tamsel::Audio::IsInitialized) return;
     Tamsel::Audio::Play(key, 1.0f);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "game/Tamsel/Audio/AudioList.h"
 
 namespace Wobbet {
@@ -12,6 +13,8 @@ public:
     static void Play(Tamsel::AudioList key);
     /// A light-impact haptic pulse.
     static void Haptic();
+    /// Raised for every sound the arena asks for, played or not (tests, tools).
+    static inline engine::Event<Tamsel::AudioList> onPlay;
 };
 
 }  // namespace Wobbet

@@ -52,6 +52,12 @@ float RagdollController::ProbeRadius(float s) { return Mathf::Lerp(0.4f, 1.25f, 
 float RagdollController::FeetProbeDepth(float s) { return Mathf::Lerp(0.4f, 0.8f, (s - 2.6f) / 2.6f); }
 float RagdollController::GroundProbeDepth(float s) { return Mathf::Lerp(0.4f, 1.9f, (s - 2.6f) / 5.2f); }
 
+Vector3 RagdollController::BlowForce(Vector3 forward, int kills, float multiplier) {
+    const auto& cfg = GameConfig::Get();
+    const Vector3 f = forward * (cfg.bonusForcePerKill * static_cast<float>(kills) / 100.0f + 1.0f);
+    return Vector3::Scale(f, cfg.attackForce) * multiplier;
+}
+
 engine::Rigidbody* RagdollController::rootBody() const { return body.get(); }
 engine::SphereCollider* RagdollController::reachSphere() const { return overlapSphere.get(); }
 std::uint64_t RagdollController::fighterId() const { return gameObject()->GetInstanceID(); }
@@ -230,14 +236,12 @@ void RagdollController::BeingAttack(RagdollController* from) {
     OnBeingAttacked();
     if (body) body->SetConstraints(RigidbodyConstraints::None);
 
-    const auto& cfg = GameConfig::Get();
     Vector3 force;
     Vector3 point = transform()->position();
     if (from) {
-        force = from->transform()->forward() * (cfg.bonusForcePerKill * static_cast<float>(from->killed) / 100.0f + 1.0f);
+        force = BlowForce(from->transform()->forward(), from->killed, forceMultipler());
         if (from->overlapSphere) point = from->overlapSphere->transform()->position();
     }
-    force = Vector3::Scale(force, cfg.attackForce) * forceMultipler();
     GoLimp(force, point);
 }
 

@@ -130,6 +130,11 @@ public:
     /// The identifier the trace names this fighter by: its root object's instance id.
     std::uint64_t fighterId() const;
 
+    /// The force a blow puts on every bone of its victim: the attacker's forward ×
+    /// (1 + GameConfig.bonusForcePerKill % per attacker kill), scaled per axis by
+    /// GameConfig.attackForce, × the victim's forceMultipler.
+    static engine::Vector3 BlowForce(engine::Vector3 attackerForward, int attackerKills, float victimMultiplier);
+
     /// Probe radius for a vertical scale s: Lerp(0.4, 1.25, (s − 2.6) / 5.2).
     static float ProbeRadius(float s);
     /// Depth of the feet probe below the root: Lerp(0.4, 0.8, (s − 2.6) / 2.6).

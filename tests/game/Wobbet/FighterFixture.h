@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "content/prefabs/Fighter.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/services/Haptics.h"
+#include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
@@ -62,9 +66,11 @@ protected:
         engine::Resources::SetFolder(std::string(WOBBET_CONTENT_DIR) + "/resources");
         content::RegisterFighterTemplates();
         traceToken_ = engine::Trace::AddListener([this](const engine::Json& line) { trace.push_back(line); });
+        soundToken_ = Wobbet::ArenaFeedback::onPlay.Subscribe([this](Tamsel::AudioList k) { sounds.push_back(k); });
         engine_->Frame();
     }
     ~FighterFixture() override {
+        Wobbet::ArenaFeedback::onPlay.Unsubscribe(soundToken_);
         engine::Trace::RemoveListener(traceToken_);
         engine_.reset();
     }
@@ -121,8 +127,17 @@ protected:
 
     engine::SimulatedClock* clock_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
+    int Count(const std::string& objectName) const {
+        int n = 0;
+        for (auto* go : engine_->allObjects())
+            if (go && go->alive() && go->name == objectName) ++n;
+        return n;
+    }
+
     std::vector<engine::Json> trace;
+    std::vector<Tamsel::AudioList> sounds;
     int traceToken_ = 0;
+    int soundToken_ = 0;
 };
 
 }  // namespace wobbet_test

@@ -1,0 +1,133 @@
+// The AI fighter: chase and swing queries, junction snapping, the boss, kill pips.
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Image.h"
+#include "game/Wobbet/Fork.h"
+#include "tests/game/Wobbet/FighterFixture.h"
+
+using namespace wobbet_test;
+using engine::Vector3;
+using Wobbet::EnemyController;
+using Wobbet::FighterTestAccess;
+
+
+class EnemyAI : public FighterFixture {
+protected:
+    EnemyAI() {
+        Floor();
+        ai = Enemy({0, 0, 0}, 0);  // faces +z
+        Steps(2);
+    }
+    /// A still target whose root stands at `root` (x, z; floor height).
+    Wobbet::PlayerController* TargetAt(float x, float z) {
+        auto* t = Player({x, 0, z}, 180);
+        Steps(1);
+        return t;
+    }
+    EnemyController* ai = nullptr;
+};
+
+TEST_F(EnemyAI, ChasesAFighterWhoseCollidersComeWithinFourUnits) {
+    struct Case {
+        const char* name;
+        float distance;  // between the roots, along x
+        bool chased;
+    };
+    // The target's nearest collider (its arms swing out to the side) reaches closer than its
+    // root; well inside and well outside the radius are unambiguous.
+    for (const Case& c : {Case{"3.5 away", 3.5f, true}, Case{"6 away", 6.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        FighterTestAccess::ResetPath(*ai);
+        auto* t = TargetAt(c.distance, 0);
+        FighterTestAccess::ChaseTarget(*ai);
+        EXPECT_EQ(ai->chasing(), c.chased);
+        if (c.chased) {
+            EXPECT_NEAR(ai->currentDestination().x, c.distance, 0.2f);
+        }
+        engine::Object::Destroy(t->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(EnemyAI, SwingsAtATargetBesideItButNotBehind) {
+    struct Case {
+        const char* name;
+        Vector3 offset;
+        bool swings;
+    };
+    for (const Case& c : {Case{"exactly beside", {1.1f, 0, 0}, true}, Case{"in front", {0, 0, 1.1f}, true},
+                          Case{"directly behind", {0, 0, -1.1f}, false}, Case{"beyond reach", {0, 0, 2.0f}, false}}) {
+        SCOPED_TRACE(c.name);
+        ai->transform()->SetRotation(engine::Quaternion::Euler(0, 0, -90));
+        FighterTestAccess::SetMyRot(*ai, engine::Quaternion::Euler(0, 0, -90));
+        auto* t = TargetAt(c.offset.x, c.offset.z);
+        // Exactly where the case says, relative to where the AI stands now.
+        t->transform()->SetPosition(ai->transform()->position() + c.offset);
+        FighterTestAccess::SelfAttack(*ai);
+        EXPECT_EQ(ai->attacking(), c.swings);
+        if (c.swings) {
+            // It turned to face the target first.
+            const Vector3 to = (t->transform()->position() - ai->transform()->position()).normalized();
+            EXPECT_GT(engine::Vector3::Dot(ai->transform()->forward(), Vector3(to.x, 0, to.z).normalized()), 0.99f);
+        }
+        engine::Object::Destroy(t->gameObject());
+        Seconds(1.5f);  // the swing ends
+        ASSERT_FALSE(ai->attacking());
+    }
+}
+
+TEST_F(EnemyAI, APathCornerNearTwoJunctionsSnapsToTheOneNearerTheFighter) {
+    engine::GameObject::Create("NavFloor")->AddComponent<engine::NavMeshSource>()->SetBox({0, -0.5f, 0}, {40, 1, 40});
+    ASSERT_TRUE(engine::NavMesh::Build());
+    auto fork = [](const char* name, Vector3 p) {
+        auto* go = engine::GameObject::Create(name);
+        go->layer = 2;
+        go->transform()->SetPosition(p);
+        auto* s = go->AddComponent<engine::SphereCollider>();
+        s->SetRadius(0.3f);
+        s->SetIsTrigger(true);
+        go->AddComponent<Fork>();
+        return go;
+    };
+    // The path's last corner is its destination (8, 0, 0): one marker on each side of it.
+    auto* nearer = fork("Nearer", {7.6f, 0, 0});
+    fork("Farther", {8.4f, 0, 0});
+    FighterTestAccess::CalculatePathTo(*ai, {8, 0, 0});
+    const auto& corners = FighterTestAccess::Path(*ai).corners;
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_EQ(corners.back(), nearer->transform()->position());
+    EXPECT_NEAR(corners.front().x, 0.0f, 0.2f);  // the start had no marker near it
+}
+
+TEST_F(EnemyAI, TheBossStartsOneKillUpWithAllPipsLitAndHalfTheBlows) {
+    auto* boss = Spawn<EnemyController>(content::BossPrefab(), {5, 0, 5}, 0);
+    Steps(1);
+    EXPECT_TRUE(boss->isBoss);
+    EXPECT_EQ(boss->killed, 1);
+    EXPECT_EQ(boss->transform()->localScale(), Vector3::one() * (content::kBossScale + 0.26f));
+    ASSERT_FALSE(boss->scores.empty());
+    for (auto& pip : boss->scores) EXPECT_TRUE(pip->enabled());
+    EXPECT_FLOAT_EQ(boss->forceMultipler(), 0.5f);
+    EXPECT_FLOAT_EQ(ai->forceMultipler(), 1.0f);
+}
+
+TEST_F(EnemyAI, KillPipsLightOnePerKillAndNoMoreThanThereArePips) {
+    ASSERT_EQ(ai->scores.size(), 3u);
+    const int lit[] = {1, 2, 3, 3, 3};
+    for (int kills = 1; kills <= 5; ++kills) {
+        ai->OnKilledAnEnemy(1);
+        int on = 0;
+        for (auto& pip : ai->scores) on += pip->enabled() ? 1 : 0;
+        EXPECT_EQ(on, lit[kills - 1]) << kills << " kills";
+    }
+}
+
+TEST_F(EnemyAI, WhileDownItStillTurnsToATargetInFrontButCannotSwing) {
+    FighterTestAccess::SetBeingAttacked(*ai, true);
+    auto* t = TargetAt(0.6f, 1.0f);  // the frame hook runs the attack query as well
+    FighterTestAccess::SelfAttack(*ai);
+    EXPECT_FALSE(ai->attacking());
+    const Vector3 to = t->transform()->position() - ai->transform()->position();
+    EXPECT_GT(engine::Vector3::Dot(ai->transform()->forward(), Vector3(to.x, 0, to.z).normalized()), 0.99f);
+}
