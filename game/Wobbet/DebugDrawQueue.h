@@ -15,9 +15,10 @@ struct DebugDrawer {
 };
 
 /// The debug-draw queue the fighters, the AI and the hazards send shapes to (persistent
-/// singleton). In play it discards every request; with the debug view on (key F3 in a window,
-/// or `SetDebugView(true)`) it keeps each shape for its duration (at least one frame) and hands
-/// it to the renderer's debug lines. It never affects play.
+/// singleton). In play it discards every request; with the debug view on (key F3, or
+/// `SetDebugView(true)`) it keeps each shape until its duration has passed (at least the frame it
+/// came in) and draws it as thin lines over the picture (spheres as circles facing the camera,
+/// cubes as their edges). It never affects play.
 ///
 /// Callers reach it through `DebugDrawQueue::Get()`, which is null when no scene created the
 /// queue: the static Draw* helpers below do nothing then.
@@ -40,12 +41,18 @@ public:
     bool debugView() const { return debugView_; }
     void SetDebugView(bool on);
 
-    // Null-safe forms for callers (no queue: nothing happens).
-    static void Sphere(engine::Vector3 p, float size, engine::Color c) { if (auto* q = Get()) q->DrawSphere(p, size, c, 0); }
-    static void WireSphere(engine::Vector3 p, float size, engine::Color c) { if (auto* q = Get()) q->DrawWireSphere(p, size, c, 0); }
-    static void Cube(engine::Vector3 p, engine::Vector3 size, engine::Color c) { if (auto* q = Get()) q->DrawCube(p, size, c, 0); }
-    static void Line(engine::Vector3 a, engine::Vector3 b, engine::Color c) { if (auto* q = Get()) q->DrawLine(a, b, c, 0); }
-    static void Ray(engine::Vector3 o, engine::Vector3 d, engine::Color c) { if (auto* q = Get()) q->DrawRay(o, d, c, 0); }
+    /// The queue when it keeps shapes (exists and the debug view is on), else null.
+    static DebugDrawQueue* Viewing() {
+        DebugDrawQueue* q = Get();
+        return q && q->debugView_ ? q : nullptr;
+    }
+    // Forms for callers, with duration 0: nothing at all happens (not even packaging the shape)
+    // without a queue or with the debug view off.
+    static void Sphere(engine::Vector3 p, float size, engine::Color c) { if (auto* q = Viewing()) q->DrawSphere(p, size, c, 0); }
+    static void WireSphere(engine::Vector3 p, float size, engine::Color c) { if (auto* q = Viewing()) q->DrawWireSphere(p, size, c, 0); }
+    static void Cube(engine::Vector3 p, engine::Vector3 size, engine::Color c) { if (auto* q = Viewing()) q->DrawCube(p, size, c, 0); }
+    static void Line(engine::Vector3 a, engine::Vector3 b, engine::Color c) { if (auto* q = Viewing()) q->DrawLine(a, b, c, 0); }
+    static void Ray(engine::Vector3 o, engine::Vector3 d, engine::Color c) { if (auto* q = Viewing()) q->DrawRay(o, d, c, 0); }
 
 protected:
     void Update() override;
@@ -53,4 +60,5 @@ protected:
 
 private:
     bool debugView_ = false;
+    std::vector<engine::Color> colors_;  // beside `drawers`, one per kept shape
 };

@@ -136,7 +136,7 @@ void EnemyController::SelfAttack() {
 }
 
 void EnemyController::DrawPath() {
-    if (!DebugDrawQueue::Get()) return;
+    if (!DebugDrawQueue::Viewing()) return;
     for (size_t k = 0; k + 1 < path.corners.size(); ++k) {
         DebugDrawQueue::Sphere(path.corners[k], 0.5f, Color::green());
         DebugDrawQueue::Line(path.corners[k], path.corners[k + 1], Color::green());
@@ -144,7 +144,7 @@ void EnemyController::DrawPath() {
 }
 
 void EnemyController::OnDrawGizmos() {
-    if (DebugDrawQueue::Get()) DebugDrawQueue::Line(transform()->position(), destination, Color::yellow());
+    DebugDrawQueue::Line(transform()->position(), destination, Color::yellow());
 }
 
 // ---- walking the path ----

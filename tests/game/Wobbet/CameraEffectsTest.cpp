@@ -2,7 +2,9 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/render/Camera.h"
 #include "game/Wobbet/Bleed.h"
+#include "engine/render/RenderSystem.h"
 #include "game/Wobbet/CameraController.h"
+#include "game/Wobbet/DebugDrawQueue.h"
 #include "game/Wobbet/GameConfig.h"
 #include "game/Wobbet/LegWalker.h"
 #include "game/Wobbet/LockRotation.h"
@@ -120,4 +122,33 @@ TEST_F(FighterFixture, TheSettingsAssetNamesRegisteredTemplates) {
     } catch (const engine::DataError& e) {
         EXPECT_EQ(e.field(), "data.groundBlood");
     }
+}
+
+TEST_F(FighterFixture, TheDebugQueueDiscardsInPlayAndDrawsLinesInTheDebugView) {
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<engine::Camera>();
+    camGo->transform()->SetPositionAndRotation({0, 10, -10}, Quaternion::Euler(45, 0, 0));
+    auto* queue = engine::GameObject::Create("Debug")->AddComponent<DebugDrawQueue>();
+    auto& render = engine::RenderSystem::Get();
+    Steps(1);
+    ASSERT_EQ(DebugDrawQueue::Get(), queue);
+
+    const size_t plain = render.lastDrawList().items().size();
+    queue->DrawLine({0, 0, 0}, {1, 0, 0}, engine::Color::red(), 0);
+    DebugDrawQueue::Sphere({0, 1, 0}, 0.5f, engine::Color::blue());
+    EXPECT_TRUE(queue->drawers.empty());
+    Steps(1);
+    EXPECT_EQ(render.lastDrawList().items().size(), plain);
+
+    queue->SetDebugView(true);
+    Steps(1);
+    queue->DrawLine({0, 0, 0}, {1, 0, 0}, engine::Color::red(), 0.5f);
+    DebugDrawQueue::Sphere({0, 1, 0}, 0.5f, engine::Color::blue());
+    EXPECT_EQ(queue->drawers.size(), 2u);
+    Steps(1);
+    EXPECT_EQ(render.lastDrawList().items().size(), plain + 1 + 20);  // the line and the circle
+    EXPECT_EQ(queue->drawers.size(), 1u);                              // the line stays its 0.5 s
+    Seconds(0.6f);
+    EXPECT_TRUE(queue->drawers.empty());
 }
