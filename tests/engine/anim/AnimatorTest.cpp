@@ -12,37 +12,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
 
 namespace {
 
-/// One headless engine on a 60 Hz simulated clock, with warnings captured.
-struct World {
-    World() {
-        auto c = std::make_unique<SimulatedClock>(60);
-        clock = c.get();
-        Debug::SetConsole(false);
-        engine = std::make_unique<Engine>(std::move(c));
-        token = Debug::AddListener([this](LogLevel level, const std::string& text) {
-            if (level != LogLevel::Info) warnings.push_back(text);
-        });
-        engine->Frame();
+/// One headless engine on a 60 Hz simulated clock (frame 0 has run), with warnings and errors kept
+/// in `problems`.
+struct World : wobbet_test::HeadlessWorld {
+    std::vector<std::string> problems;
+
+protected:
+    void OnLog(LogLevel level, const std::string& text) override {
+        if (level != LogLevel::Info) problems.push_back(text);
     }
-    ~World() {
-        engine.reset();
-        Debug::RemoveListener(token);
-    }
-    void Step(int frames = 1, long ticksPerFrame = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock->Tick(ticksPerFrame);
-            engine->Frame();
-        }
-    }
-    SimulatedClock* clock = nullptr;
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> warnings;
-    int token = 0;
 };
 
 /// Records the clip events it receives; `onHit` lets a test act from inside an event.
@@ -331,7 +315,7 @@ TEST(AnimatorTest, ReceiversAndWarnings) {
     r.animator->SetInteger("Attacking", 1);  // wrong type
     EXPECT_FALSE(r.animator->GetBool("Attacking"));
     int unknown = 0, mismatch = 0;
-    for (const auto& s : w.warnings) {
+    for (const auto& s : w.problems) {
         unknown += s.find("'Walking' does not exist") != std::string::npos;
         mismatch += s.find("'Attacking' is a bool") != std::string::npos;
     }
@@ -344,7 +328,7 @@ TEST(AnimatorTest, ReceiversAndWarnings) {
     r.animator->SetBool("Attacking", true);
     w.Step(70);
     int noReceiver = 0;
-    for (const auto& s : w.warnings) noReceiver += s.find("has no receiver") != std::string::npos;
+    for (const auto& s : w.problems) noReceiver += s.find("has no receiver") != std::string::npos;
     EXPECT_EQ(noReceiver, 3);  // one per event name
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
 using namespace audio_test;
@@ -29,42 +30,23 @@ struct SoundRow {
     }
 };
 
-class SourceTest : public ::testing::Test {
+class SourceTest : public ::testing::Test, public wobbet_test::HeadlessWorld {
 protected:
-    SourceTest() {
-        auto c = std::make_unique<SimulatedClock>(60.0);
-        clock = c.get();
-        Debug::SetConsole(false);
-        engine = std::make_unique<Engine>(std::move(c));
-        audio = engine->AddSystem<AudioSystem>();
-        traceToken = Trace::AddListener([this](const Json& j) {
-            if (j["ev"] == "sound") sounds.push_back(j);
-        });
-        logToken = Debug::AddListener([this](LogLevel, const std::string& t) { log.push_back(t); });
-        engine->Frame();
+    SourceTest() : HeadlessWorld({.startEngine = false}) {
+        Start([this](Engine& e) { audio = e.AddSystem<AudioSystem>(); });
     }
-    ~SourceTest() override {
-        Trace::RemoveListener(traceToken);
-        Debug::RemoveListener(logToken);
-        engine.reset();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock->Tick();
-            engine->Frame();
-        }
-    }
+    ~SourceTest() override { Stop(); }  // before the clips the sources play go
     AudioSource* NewSource(const char* name = "Speaker") {
         return GameObject::Create(name)->AddComponent<AudioSource>();
     }
     std::vector<float> Mix(double seconds) { return audio->device()->Recent(seconds); }
 
-    SimulatedClock* clock = nullptr;
-    std::unique_ptr<Engine> engine;
+    void OnTrace(const Json& j) override {
+        if (j["ev"] == "sound") sounds.push_back(j);
+    }
+
     AudioSystem* audio = nullptr;
     std::vector<Json> sounds;
-    std::vector<std::string> log;
-    int traceToken = 0, logToken = 0;
     std::unique_ptr<AudioClip> tone = Tone(440, 0.5);
 };
 }  // namespace
@@ -179,9 +161,9 @@ TEST_F(SourceTest, PausedTimeIsNotMixed) {
     src->SetClip(tone.get());
     src->Play();
     Step(6);
-    engine->Pause(true);
-    clock->Tick(600);  // ten seconds in the background
-    engine->Pause(false);
+    engine().Pause(true);
+    clock().Tick(600);  // ten seconds in the background
+    engine().Pause(false);
     Step(6);
     EXPECT_TRUE(src->isPlaying());
 }

@@ -109,9 +109,9 @@ TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsBeforeItsFirstHook) {
 }
 
 TEST_F(LifecycleTest, HandlesReadNullAfterDestroyAndAfterSceneLoad) {
-    w.engine->RegisterScene("One", [] { GameObject::Create("InOne"); });
-    w.engine->RegisterScene("Two", [] { GameObject::Create("InTwo"); });
-    w.engine->LoadSceneNow("One");
+    w.engine().RegisterScene("One", [] { GameObject::Create("InOne"); });
+    w.engine().RegisterScene("Two", [] { GameObject::Create("InTwo"); });
+    w.engine().LoadSceneNow("One");
     Ref<GameObject> a = GameObject::Find("InOne");
     Ref<GameObject> survivor = GameObject::Create("Survivor");
     Ref<Probe> probe = survivor->AddComponent<Probe>();
@@ -160,15 +160,15 @@ TEST_F(LifecycleTest, TeardownRunsEveryHookBeforeFreeingAnything) {
         Ref<GameObject> other;
         void OnDestroy() override { sawPeer += other ? 1 : 0; }
     };
-    w.engine->RegisterScene("Pair", [] {
+    w.engine().RegisterScene("Pair", [] {
         auto* a = GameObject::Create("A");
         auto* b = GameObject::Create("B");
         a->AddComponent<Peer>()->other = b;
         b->AddComponent<Peer>()->other = a;
     });
-    w.engine->RegisterScene("Empty", [] {});
-    w.engine->LoadSceneNow("Pair");
-    w.engine->LoadSceneNow("Empty");
+    w.engine().RegisterScene("Empty", [] {});
+    w.engine().LoadSceneNow("Pair");
+    w.engine().LoadSceneNow("Empty");
     EXPECT_EQ(sawPeer, 2);  // both peers still saw each other in their destroy hooks
 }
 

@@ -56,7 +56,7 @@ TEST(InputScript, BadScriptsNameThePositionAndTheReason) {
 
 TEST(InputLayer, TouchesGetSmallIdsAndATapLastsOneFrame) {
     testing_support::World w;
-    auto* in = w.engine->AddSystem<InputSystem>();
+    auto* in = w.engine().AddSystem<InputSystem>();
     in->PushTouch(9001, TouchPhase::Began, {100, 100});
     in->PushTouch(77, TouchPhase::Began, {200, 200});
     w.Step();
@@ -84,7 +84,7 @@ TEST(InputLayer, TouchesGetSmallIdsAndATapLastsOneFrame) {
 
 TEST(InputLayer, ACoveredScreenHidesInputFromTheGameUntilFingersLift) {
     testing_support::World w;
-    auto* in = w.engine->AddSystem<InputSystem>();
+    auto* in = w.engine().AddSystem<InputSystem>();
     in->SetGameInputBlocked(true);
     in->PushTouch(1, TouchPhase::Began, {10, 10});
     w.Step();

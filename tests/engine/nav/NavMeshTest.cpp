@@ -146,15 +146,15 @@ TEST_F(NavMeshTest, UnreachableTargetsGivePartialPathsAndOffMeshSourcesNone) {
 }
 
 TEST_F(NavMeshTest, LoadingALevelBuildsItsMeshFromItsSources) {
-    world.engine->RegisterScene("Level", [] { NavIslandLevel().CreateSources(); });
-    world.engine->RegisterScene("Menu", [] { GameObject::Create("Nothing"); });
-    world.engine->LoadSceneNow("Level");
+    world.engine().RegisterScene("Level", [] { NavIslandLevel().CreateSources(); });
+    world.engine().RegisterScene("Menu", [] { GameObject::Create("Nothing"); });
+    world.engine().LoadSceneNow("Level");
     ASSERT_TRUE(NavMesh::isBuilt());
     NavMeshPath path;
     EXPECT_TRUE(NavMesh::CalculatePath({-18, 0, -18}, {18, 0, 18}, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
 
-    world.engine->LoadSceneNow("Menu");
+    world.engine().LoadSceneNow("Menu");
     EXPECT_FALSE(NavMesh::isBuilt());
 
     // A level whose sources leave nothing walkable says so and has no mesh.
@@ -162,10 +162,10 @@ TEST_F(NavMeshTest, LoadingALevelBuildsItsMeshFromItsSources) {
     const int token = Debug::AddListener([&](LogLevel l, const std::string& t) {
         if (l == LogLevel::Warning) warnings.push_back(t);
     });
-    world.engine->RegisterScene("Tiny", [] {
+    world.engine().RegisterScene("Tiny", [] {
         GameObject::Create("Ledge")->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {0.5f, 0.2f, 0.5f});
     });
-    world.engine->LoadSceneNow("Tiny");
+    world.engine().LoadSceneNow("Tiny");
     Debug::RemoveListener(token);
     EXPECT_FALSE(NavMesh::isBuilt());
     ASSERT_EQ(warnings.size(), 1u);

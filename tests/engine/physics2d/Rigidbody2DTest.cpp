@@ -11,30 +11,21 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
 
 namespace {
 
 // A headless engine at 50 frames a second, one physics step of 0.02 s per frame.
-class Physics2DTest : public ::testing::Test {
+class Physics2DTest : public ::testing::Test, public wobbet_test::HeadlessWorld {
 protected:
-    Physics2DTest() {
-        auto c = std::make_unique<SimulatedClock>(50.0);
-        clock_ = c.get();
-        Debug::SetConsole(false);
-        engine_ = std::make_unique<Engine>(std::move(c));
-        engine_->Frame();  // the first frame has no delta and runs no step
-    }
-    ~Physics2DTest() override { engine_.reset(); }
+    Physics2DTest() : HeadlessWorld({.fps = 50.0}) {}  // the first frame has no delta and runs no step
 
     /// Runs frames until `n` more physics steps have happened.
     void Steps(int n) {
         const auto target = Physics2DWorld::Get().stepCount() + static_cast<std::uint64_t>(n);
-        while (Physics2DWorld::Get().stepCount() < target) {
-            clock_->Tick();
-            engine_->Frame();
-        }
+        while (Physics2DWorld::Get().stepCount() < target) Step();
     }
 
     /// A wheel: a dynamic disc turning freely about its centre, no gravity.
@@ -48,8 +39,6 @@ protected:
     }
 
     static constexpr float h = 0.02f;
-    SimulatedClock* clock_ = nullptr;
-    std::unique_ptr<Engine> engine_;
 };
 
 float WrapDegrees(float a) { return a - 360.0f * std::floor(a / 360.0f); }

@@ -1,30 +1,16 @@
 #pragma once
-#include <memory>
-
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace render_test {
 
-/// A headless engine on a 60 Hz simulated clock with the default 1080x1920 screen.
-struct World {
-    World() {
-        auto c = std::make_unique<engine::SimulatedClock>(60.0);
-        clock = c.get();
-        engine::Debug::SetConsole(false);
+/// A headless engine on a 60 Hz simulated clock with the default 1080x1920 screen, stepped frame
+/// first (the first step runs at t = 0).
+struct World : wobbet_test::HeadlessWorld {
+    World() : HeadlessWorld({.tick = wobbet_test::ClockTick::AfterFrame, .firstFrame = false, .startEngine = false}) {
         engine::Screen::SetSize(1080, 1920);
-        engine = std::make_unique<engine::Engine>(std::move(c));
+        Start();
     }
-    ~World() { engine.reset(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->Frame();
-            clock->Tick();
-        }
-    }
-    engine::SimulatedClock* clock = nullptr;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 }  // namespace render_test

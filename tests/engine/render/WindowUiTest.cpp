@@ -54,7 +54,7 @@ TEST_F(WindowUiTest, ImageTextAndButtonOverTheScene) {
     render_test::World w;
     auto& rs = RenderSystem::Get();
     rs.SetBackend(window_->CreateBackend());
-    auto* input = w.engine->GetOrAddSystem<InputSystem>();
+    auto* input = w.engine().GetOrAddSystem<InputSystem>();
     EventSystem::current();
 
     GameObject* camGo = GameObject::Create("Main Camera");

@@ -11,30 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
 
 namespace {
 
-/// One headless engine on a 60 Hz simulated clock.
-struct World {
-    World() {
-        auto c = std::make_unique<SimulatedClock>(60);
-        clock = c.get();
-        Debug::SetConsole(false);
-        engine = std::make_unique<Engine>(std::move(c));
-        engine->Frame();
-    }
-    /// Runs frames for `seconds` of real time (whole frames).
-    void Seconds(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) {
-            clock->Tick();
-            engine->Frame();
-        }
-    }
-    SimulatedClock* clock = nullptr;
-    std::unique_ptr<Engine> engine;
-};
+/// One headless engine on a 60 Hz simulated clock (frame 0 has run).
+using World = wobbet_test::HeadlessWorld;
 
 float ScaleX(Transform* t) { return t->localScale().x; }
 
@@ -62,18 +46,18 @@ TEST(TweenTest, ScaleWithDelayStartsFromWhereTheTargetIsThen) {
     // The podium pop of the results screen: up to 2, then back to 1 after half a second.
     Tween::Scale(podium, 2.0f, 0.5f).SetEase(Ease::Linear);
     Tween::Scale(podium, 1.0f, 0.5f).SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(podium), 1.5f, 1e-4f);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(podium), 2.0f, 1e-4f);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(podium), 1.5f, 1e-4f);
     EXPECT_EQ(completions, 0);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(podium), 1.0f, 1e-4f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Tween::ActiveCount(), 0);
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_EQ(completions, 1);
 }
 
@@ -89,7 +73,7 @@ TEST(TweenTest, EndlessYoyoPulsesBetweenStartAndEnd) {
     } samples[] = {{0.2, 1.05}, {0.4, 1.1}, {0.6, 1.05}, {0.8, 1.0}, {1.0, 1.05}, {1.2, 1.1}, {4.0, 1.0}};
     double now = 0;
     for (const auto& s : samples) {
-        w.Seconds(s.at - now);
+        w.StepSeconds(s.at - now);
         now = s.at;
         EXPECT_NEAR(ScaleX(label), s.scale, 1e-4) << "at " << s.at;
     }
@@ -102,10 +86,10 @@ TEST(TweenTest, EndlessYoyoPulsesBetweenStartAndEnd) {
     Transform* b = GameObject::Create("B")->transform();
     Tween three = Tween::Scale(a, 2.0f, 1.0f).SetLoops(3).SetEase(Ease::Linear);
     Tween::Scale(b, 2.0f, 1.0f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear);
-    w.Seconds(2.5);
+    w.StepSeconds(2.5);
     EXPECT_NEAR(ScaleX(a), 1.5f, 1e-4f);
     EXPECT_EQ(three.CompletedLoops(), 2);
-    w.Seconds(1.0);
+    w.StepSeconds(1.0);
     EXPECT_TRUE(three.IsComplete());
     EXPECT_NEAR(ScaleX(a), 2.0f, 1e-6f);
     EXPECT_NEAR(ScaleX(b), 1.0f, 1e-6f);
@@ -118,11 +102,11 @@ TEST(TweenTest, TimeScaleStopsScaledTweensOnly) {
     Tween::Scale(scaled, 2.0f, 1.0f).SetEase(Ease::Linear);
     Tween::Scale(real, 2.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
     Time::timeScale = 0.0f;
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(ScaleX(scaled), 1.0f);
     EXPECT_NEAR(ScaleX(real), 1.5f, 1e-4f);
     Time::timeScale = 1.0f;
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_NEAR(ScaleX(scaled), 1.5f, 1e-4f);
 }
 
@@ -131,25 +115,25 @@ TEST(TweenTest, RestartReplaysAFinishedTween) {
     Transform* coin = GameObject::Create("Coin")->transform();
     int completions = 0;
     Tween pop = Tween::Scale(coin, 3.0f, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    w.Seconds(1.0);
+    w.StepSeconds(1.0);
     ASSERT_TRUE(pop.IsComplete());
     EXPECT_FLOAT_EQ(ScaleX(coin), 3.0f);
 
     pop.Restart();  // back to the start value at once, then the delay again
     EXPECT_FLOAT_EQ(ScaleX(coin), 1.0f);
     EXPECT_TRUE(pop.IsPlaying());
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_FLOAT_EQ(ScaleX(coin), 1.0f);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(coin), 2.0f, 1e-4f);
     pop.Restart(false);  // no delay this time
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_NEAR(ScaleX(coin), 3.0f, 1e-4f);
     EXPECT_EQ(completions, 2);
 
     // From here: the start is read again, so a tween to where the target is stays put.
     pop.Restart(false, true);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_FLOAT_EQ(ScaleX(coin), 3.0f);
 
     // A killed tween stays dead.
@@ -163,40 +147,40 @@ TEST(TweenTest, KillAndDestroyedTargetsEndSilently) {
     GameObject* go = GameObject::Create("Alert");
     int completions = 0;
     Tween t = Tween::Scale(go->transform(), 2.0f, 1.0f).OnComplete([&] { ++completions; });
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     Object::Destroy(go);
-    w.Seconds(1.0);
+    w.StepSeconds(1.0);
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(Tween::ActiveCount(), 0);
     t.Restart();  // no target any more: nothing happens
-    w.Seconds(0.1);
+    w.StepSeconds(0.1);
 
     // A getter/setter tween linked to an object ends with it.
     float alpha = 1.0f;
     int writes = 0;
     GameObject* owner = GameObject::Create("Fader");
     Tween fade = Tween::To([&] { return alpha; }, [&](float v) { alpha = v, ++writes; }, 0.0f, 1.0f).SetLink(owner);
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_GT(writes, 0);
     Object::Destroy(owner);
-    w.Seconds(1.0 / 60.0);  // the destroy takes effect at the end of this frame
+    w.StepSeconds(1.0 / 60.0);  // the destroy takes effect at the end of this frame
     const int before = writes;
-    w.Seconds(1.0);
+    w.StepSeconds(1.0);
     EXPECT_EQ(writes, before);
     EXPECT_FALSE(fade.IsActive());
 
     // Kill(true) completes first; KillTweensOf finds tweens by target.
     Transform* x = GameObject::Create("X")->transform();
     Tween k = Tween::Scale(x, 4.0f, 1.0f).OnComplete([&] { ++completions; });
-    w.Seconds(0.1);
+    w.StepSeconds(0.1);
     k.Kill(true);
     EXPECT_FLOAT_EQ(ScaleX(x), 4.0f);
     EXPECT_EQ(completions, 1);
     Tween::Scale(x, 1.0f, 1.0f);
     Tween::LocalMove(x, {1, 2, 3}, 1.0f);
     EXPECT_EQ(Tween::KillTweensOf(x), 2);
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(ScaleX(x), 4.0f);
     EXPECT_EQ(x->localPosition(), Vector3::zero());
 }
@@ -207,10 +191,10 @@ TEST(TweenTest, MoveRotateAndRelative) {
     t->SetLocalPosition({1, 0, 0});
     Tween::LocalMove(t, {2, 0, 0}, 1.0f).SetRelative().SetEase(Ease::Linear);
     Tween::LocalRotate(t, {0, 90, 0}, 1.0f).SetEase(Ease::Linear);
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_EQ(t->localPosition(), Vector3(2, 0, 0));
     EXPECT_NEAR(t->localEulerAngles().y, 45.0f, 1e-3f);
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_EQ(t->localPosition(), Vector3(3, 0, 0));
     EXPECT_NEAR(t->localEulerAngles().y, 90.0f, 1e-3f);
 }
@@ -224,12 +208,12 @@ TEST(TweenAnimationTest, PlaysAtStartAndAgainOnEachActivation) {
     anim->duration = 0.5f;
     anim->ease = Ease::Linear;
     anim->restartOnEnable = true;
-    w.Seconds(1.0);  // starts on the first frame, plays from the next
+    w.StepSeconds(1.0);  // starts on the first frame, plays from the next
     EXPECT_FLOAT_EQ(ScaleX(alert->transform()), 1.0f);
     alert->SetActive(false);
     alert->SetActive(true);  // back to 0.5, plays again
     EXPECT_FLOAT_EQ(ScaleX(alert->transform()), 0.5f);
-    w.Seconds(0.25);
+    w.StepSeconds(0.25);
     EXPECT_NEAR(ScaleX(alert->transform()), 0.75f, 1e-4f);
 
     // Without autoPlay it waits for Play; Restart replays it; destroying it kills the tween.
@@ -238,18 +222,18 @@ TEST(TweenAnimationTest, PlaysAtStartAndAgainOnEachActivation) {
     impact->endValue = {2, 2, 2};
     impact->duration = 0.5f;
     impact->autoPlay = false;
-    w.Seconds(1.0);
+    w.StepSeconds(1.0);
     EXPECT_FLOAT_EQ(ScaleX(coin->transform()), 1.0f);
     impact->Restart();
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(ScaleX(coin->transform()), 2.0f);
     impact->Restart();
     EXPECT_FLOAT_EQ(ScaleX(coin->transform()), 1.0f);
     Tween handle = impact->tween();
     Object::Destroy(impact);
-    w.Seconds(1.0 / 60.0);
+    w.StepSeconds(1.0 / 60.0);
     const float left = ScaleX(coin->transform());
-    w.Seconds(0.5);
+    w.StepSeconds(0.5);
     EXPECT_FALSE(handle.IsActive());
     EXPECT_FLOAT_EQ(ScaleX(coin->transform()), left);
 }

@@ -224,12 +224,12 @@ TEST(UiScriptButton, FirstActiveObjectOfThatNameIsTapped) {
 TEST(UiButton, DestroyedWhileHeldOrAcrossASceneLoadIsForgotten) {
     World w;
     int loads = 0;
-    w.engine->RegisterScene("Menu", [&] {
+    w.engine().RegisterScene("Menu", [&] {
         ++loads;
         Canvas* canvas = w.MakeCanvas();
         MakeButton("Play", canvas, {});
     });
-    w.engine->LoadSceneNow("Menu");
+    w.engine().LoadSceneNow("Menu");
     w.Step();
     w.input->PushTouch(1, TouchPhase::Began, kCentre);
     w.Step();
@@ -241,7 +241,7 @@ TEST(UiButton, DestroyedWhileHeldOrAcrossASceneLoadIsForgotten) {
 
     w.input->PushTouch(2, TouchPhase::Began, kCentre);
     w.Step();
-    w.engine->RequestLoad(w.engine->BuildIndexOf("Menu"));
+    w.engine().RequestLoad(w.engine().BuildIndexOf("Menu"));
     w.Step();
     EXPECT_EQ(loads, 2);
     auto* fresh = static_cast<RecordingButton*>(GameObject::Find("Play")->GetComponent<RecordingButton>());

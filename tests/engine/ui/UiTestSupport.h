@@ -1,12 +1,8 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -17,47 +13,28 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace ui_test {
 
 /// A headless engine on a 60 Hz simulated clock with a logical screen, the UI systems, and the
-/// trace and log lines it wrote.
-struct World {
-    explicit World(int width = 1080, int height = 1920) {
-        auto c = std::make_unique<engine::SimulatedClock>(60.0);
-        clock = c.get();
-        engine::Debug::SetConsole(false);
+/// trace and log lines it wrote; stepped frame first (the first step runs at t = 0).
+struct World : wobbet_test::HeadlessWorld {
+    explicit World(int width = 1080, int height = 1920)
+        : HeadlessWorld({.tick = wobbet_test::ClockTick::AfterFrame, .firstFrame = false, .startEngine = false}) {
         engine::Screen::SetSize(width, height);
-        engine = std::make_unique<engine::Engine>(std::move(c));
-        input = engine->GetOrAddSystem<engine::InputSystem>();
+        Start();
+        input = engine().GetOrAddSystem<engine::InputSystem>();
         events = engine::EventSystem::current();
-        traceToken = engine::Trace::AddListener([this](const engine::Json& j) { trace.push_back(j); });
-        logToken = engine::Debug::AddListener([this](engine::LogLevel l, const std::string& s) {
-            if (l == engine::LogLevel::Warning) warnings.push_back(s);
-        });
     }
-    ~World() {
-        engine::Trace::RemoveListener(traceToken);
-        engine::Debug::RemoveListener(logToken);
-        engine.reset();
+    ~World() override {
+        Stop();
         engine::Screen::ResetSize();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->Frame();
-            clock->Tick();
-        }
     }
     /// A tap: down on the next frame, up on the one after.
     void Tap(engine::Vector2 p) {
         input->PushTap(p);
         Step(2);
-    }
-    std::vector<engine::Json> Events(const std::string& ev) const {
-        std::vector<engine::Json> out;
-        for (auto& j : trace)
-            if (j["ev"] == ev) out.push_back(j);
-        return out;
     }
     /// What the UI drew in the last frame.
     const engine::DrawList2D& LastDrawList() const {
@@ -88,13 +65,8 @@ struct World {
         return Element(name, parent, pos, size)->gameObject()->AddComponent<engine::Image>();
     }
 
-    engine::SimulatedClock* clock = nullptr;
-    std::unique_ptr<engine::Engine> engine;
     engine::InputSystem* input = nullptr;
     engine::EventSystem* events = nullptr;
-    std::vector<engine::Json> trace;
-    std::vector<std::string> warnings;
-    int traceToken = 0, logToken = 0;
 };
 
 /// A button that counts what reached it.

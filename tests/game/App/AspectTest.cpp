@@ -13,28 +13,19 @@
 #include "game/App/AspectFilter.h"
 #include "game/App/AspectRaito.h"
 #include "game/App/CameraAspect3D.h"
+#include "tests/support/HeadlessWorld.h"
 
 using engine::Camera;
 using engine::GameObject;
 using engine::Screen;
 
 namespace {
-class AspectTest : public ::testing::Test {
+class AspectTest : public ::testing::Test, public wobbet_test::HeadlessWorld {
 protected:
-    AspectTest() {
-        engine::Debug::SetConsole(false);
-        eng = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(60));
-        token = engine::Debug::AddListener([this](engine::LogLevel, const std::string& t) { log.push_back(t); });
-        eng->Frame();
-    }
     ~AspectTest() override {
-        eng.reset();
-        engine::Debug::RemoveListener(token);
+        Stop();
         Screen::ResetSize();
     }
-    std::unique_ptr<engine::Engine> eng;
-    std::vector<std::string> log;
-    int token = 0;
 };
 
 AspectFilter F(float w, float h, float size) { return AspectFilter{w, h, size}; }
@@ -76,19 +67,19 @@ TEST_F(AspectTest, OrthographicSizeIsSetOnceAtStartAndLogged) {
     auto* fit = go->AddComponent<AspectRaito>();
     fit->filters = {F(3, 4, 7), F(9, 16, 5)};
     EXPECT_EQ(AspectRaito::instance.get(), fit);
-    eng->Frame();
+    engine().Frame();
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Width: 9, Height: 16, Aspect: 0.5625");
 
     Screen::SetSize(1536, 2048);  // no reaction to later changes
-    eng->Frame();
+    engine().Frame();
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
 
     auto* empty = GameObject::Create("Other Camera");
     auto* cam2 = empty->AddComponent<Camera>();
     empty->AddComponent<AspectRaito>();
-    eng->Frame();
+    engine().Frame();
     EXPECT_FLOAT_EQ(cam2->orthographicSize, 0.0f);
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace save_test {
 
@@ -39,9 +36,10 @@ inline void WriteText(const std::filesystem::path& p, const std::string& s) {
 
 /// A temporary data folder and resources folder, a headless engine on a simulated clock, and
 /// the log and `file` trace events captured.
-class SaveWorld {
+class SaveWorld : public wobbet_test::HeadlessWorld {
 public:
-    explicit SaveWorld(const DeviceSettings& device = {}, bool createDataFolder = true) {
+    explicit SaveWorld(const DeviceSettings& device = {}, bool createDataFolder = true)
+        : HeadlessWorld({.startEngine = false}) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "wobbet-save-XXXXXX").string();
         root_ = ::mkdtemp(tmpl.data());
         data = root_ / "data";
@@ -51,23 +49,10 @@ public:
         WriteDevice(device);
         engine::Resources::SetFolder(resources);
         engine::DataFolder::Set(data);
-        engine::Debug::SetConsole(false);
-        auto clock = std::make_unique<engine::SimulatedClock>(60);
-        clock_ = clock.get();
-        engine_ = std::make_unique<engine::Engine>(std::move(clock), engine::EngineSettings{});
-        logToken_ = engine::Debug::AddListener([this](engine::LogLevel level, const std::string& text) {
-            log.push_back(text);
-            if (level == engine::LogLevel::Error) errors.push_back(text);
-        });
-        traceToken_ = engine::Trace::AddListener([this](const engine::Json& line) {
-            if (line.value("ev", "") == "file") fileOps.push_back(line["op"].get<std::string>() + " " + line["name"].get<std::string>());
-        });
-        engine_->Frame();
+        Start();
     }
-    ~SaveWorld() {
-        engine_.reset();
-        engine::Trace::RemoveListener(traceToken_);
-        engine::Debug::RemoveListener(logToken_);
+    ~SaveWorld() override {
+        Stop();
         engine::Resources::SetFolder({});
         engine::DataFolder::Clear();
         std::error_code ec;
@@ -81,13 +66,6 @@ public:
         WriteText(resources / "Device.json", j.dump());
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock_->Tick();
-            engine_->Frame();
-        }
-    }
-    engine::Engine& engine() { return *engine_; }
     std::filesystem::path file(const std::string& name) const { return data / name; }
     /// Names in the data folder, sorted, hidden temporary files included.
     std::vector<std::string> DataFiles() const {
@@ -104,13 +82,16 @@ public:
     }
 
     std::filesystem::path data, resources;
-    std::vector<std::string> log, errors, fileOps;
+    /// "op name" of every `file` trace line, in order.
+    std::vector<std::string> fileOps;
+
+protected:
+    void OnTrace(const engine::Json& line) override {
+        if (line.value("ev", "") == "file") fileOps.push_back(line["op"].get<std::string>() + " " + line["name"].get<std::string>());
+    }
 
 private:
     std::filesystem::path root_;
-    engine::SimulatedClock* clock_ = nullptr;
-    std::unique_ptr<engine::Engine> engine_;
-    int logToken_ = 0, traceToken_ = 0;
 };
 
 }  // namespace save_test
