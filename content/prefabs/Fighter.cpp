@@ -330,7 +330,7 @@ void AddLabel(GameObject& root, Wobbet::EnemyController& enemy) {
     nrt->SetAnchoredPosition({0, kAboveHead + 22});
     auto* text = nameGo->AddComponent<engine::Text>();
     text->text = "";
-    text->fontSize = 34;
+    text->fontSize = 46;
     text->fontStyle = engine::Text::FontStyle::Bold;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = Color::white();
