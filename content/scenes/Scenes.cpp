@@ -1,5 +1,6 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/levels/LevelBuilder.h"
 #include "engine/core/Engine.h"
 
 namespace content {
@@ -7,6 +8,7 @@ namespace content {
 void RegisterScenes(engine::Engine& engine) {
     // Build order is part of the content contract: the ten arena levels come first (indices 0..9),
     // then Launch, Home and the other modes. Modes register here as they are built.
+    levels::RegisterArenaLevels(engine);
     engine.RegisterScene("Launch", BuildLaunch);
     engine.RegisterScene("Home", BuildHome);
 #if HAVE_WOBBET_PARTYTOOLS

@@ -213,6 +213,9 @@ engine::Routine GameManager::ZoomCamera() {
     if (cam == nullptr) co_return;
     const float start = cam->fieldOfView;
     engine::Ref<engine::Camera> camera(cam);
+    // Step at the ends of frames only: the frame the pause ended in would otherwise count twice
+    // (once now, once at its end), and the zoom would be a frame short of its second.
+    co_await engine::Wait::EndOfFrame{};
     while (t < ZOOM_DUR) {
         t += engine::Time::deltaTime();
         if (!camera) co_return;

@@ -43,6 +43,8 @@ public:
     float wakeDelay() const { return delayActive; }
 
 protected:
+    friend struct HazardTestAccess;
+
     void Start() override;
     void Update() override;
 
