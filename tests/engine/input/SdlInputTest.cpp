@@ -6,25 +6,16 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
 
 namespace {
 
 /// An engine with the input layer and an SDL feeder for a 540x960 window showing 1080x1920.
-struct Rig {
-    Rig() {
-        auto c = std::make_unique<SimulatedClock>(60.0);
-        clock = c.get();
-        Debug::SetConsole(false);
-        engine = std::make_unique<Engine>(std::move(c));
-        input = engine->GetOrAddSystem<InputSystem>();
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            engine->Frame();
-            clock->Tick();
-        }
+struct Rig : wobbet_test::HeadlessWorld {
+    Rig() : HeadlessWorld({.tick = wobbet_test::ClockTick::AfterFrame, .firstFrame = false}) {
+        input = engine().GetOrAddSystem<InputSystem>();
     }
     void Feed(const SDL_Event& e) { sdl.Feed(e, *input, mapping); }
 
@@ -65,8 +56,6 @@ struct Rig {
         return out;
     }
 
-    SimulatedClock* clock = nullptr;
-    std::unique_ptr<Engine> engine;
     InputSystem* input = nullptr;
     SdlInput sdl;
     ScreenMapping mapping = ScreenMapping::Fit(540, 960, 1080, 1920);
