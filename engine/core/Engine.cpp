@@ -313,7 +313,7 @@ void Engine::DestroyLater(Object* obj, float delay) {
         if (go->destroyQueued_) return;
         go->destroyQueued_ = true;
     }
-    destroyQueue_.push_back(obj);
+    destroyQueue_.push_back({obj, obj->lifeToken()});
 }
 
 void Engine::MarkPersistent(GameObject* go) {
@@ -339,8 +339,11 @@ void Engine::ProcessDestroys() {
         delayed_ = std::move(keep);
     }
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        auto targets = std::move(destroyQueue_);
+        auto queued = std::move(destroyQueue_);
         destroyQueue_.clear();
+        std::vector<Object*> targets;
+        for (auto& q : queued)
+            if (q.life->alive) targets.push_back(q.target);
         DestroyNow(std::move(targets));
     }
 }
@@ -486,7 +489,8 @@ void Engine::TearDownScene(Scene* scene) {
         if (go && go->alive() && go->scene() == scene && !go->transform()->parent()) roots.push_back(go);
     if (!roots.empty()) DestroyNow(std::move(roots));
     // Destroys queued by the teardown hooks for this scene's objects are moot now.
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](Object* o) { return !o->alive(); }),
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [](const QueuedDestroy& q) { return !q.life->alive; }),
                         destroyQueue_.end());
 }
 

@@ -204,7 +204,11 @@ private:
         double due;  // scaled time
     };
     std::vector<DelayedDestroy> delayed_;
-    std::vector<Object*> destroyQueue_;
+    struct QueuedDestroy {
+        Object* target;
+        std::shared_ptr<LifeToken> life;  // the target may be freed by an earlier teardown
+    };
+    std::vector<QueuedDestroy> destroyQueue_;
     bool compactNeeded_ = false;
 
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
