@@ -83,6 +83,14 @@ void DrawList2D::PushTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
     commands_.back().indexCount += 3;
 }
 
+void DrawList2D::PushQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color32 color,
+                          const Texture2D* texture, DrawMode2D mode, float threshold) {
+    const std::uint32_t base = Reserve(texture, mode, threshold);
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], color});
+    PushTriangle(base, base + 1, base + 2);
+    PushTriangle(base, base + 2, base + 3);
+}
+
 void DrawList2D::AddQuad(const Rect& rect, Color color, const Texture2D* texture, const Rect& uv,
                          float rotationDegrees, Vector2 pivot) {
     std::array<Vector2, 4> corners = {Vector2(rect.xMin(), rect.yMin()), Vector2(rect.xMin(), rect.yMax()),
@@ -100,11 +108,7 @@ void DrawList2D::AddQuad(const Rect& rect, Color color, const Texture2D* texture
     DrawItem2D& item = BeginItem(DrawItem2D::Kind::Quad, rotationDegrees != 0 ? Bounds(corners) : rect, color, texture);
     if (rect.width != 0 && rect.height != 0 && color.a > 0 &&
         (clipStack_.empty() || Overlaps(item.bounds, clipStack_.back()))) {
-        const std::uint32_t base = Reserve(texture, DrawMode2D::Textured, 0.5f);
-        const Color32 c32 = color;
-        for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c32});
-        PushTriangle(base, base + 1, base + 2);
-        PushTriangle(base, base + 2, base + 3);
+        PushQuad(corners, uvs, color, texture);
     }
     EndItem(item);
 }
@@ -113,11 +117,7 @@ void DrawList2D::AddQuadCorners(const std::array<Vector2, 4>& corners, const std
                                 Color color, const Texture2D* texture) {
     DrawItem2D& item = BeginItem(DrawItem2D::Kind::Quad, Bounds(corners), color, texture);
     if (color.a > 0 && (clipStack_.empty() || Overlaps(item.bounds, clipStack_.back()))) {
-        const std::uint32_t base = Reserve(texture, DrawMode2D::Textured, 0.5f);
-        const Color32 c32 = color;
-        for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c32});
-        PushTriangle(base, base + 1, base + 2);
-        PushTriangle(base, base + 2, base + 3);
+        PushQuad(corners, uvs, color, texture);
     }
     EndItem(item);
 }
@@ -267,15 +267,12 @@ void DrawList2D::AddText(const Font& font, std::string_view utf8, const Rect& re
                 const Font::Glyph& g = font.GetGlyph(cp);
                 if (g.page >= 0) {
                     const Texture2D* page = font.pages()[static_cast<std::size_t>(g.page)].get();
-                    const std::uint32_t base = Reserve(page, DrawMode2D::DistanceField, threshold);
                     const float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale;
                     const float y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
-                    vertices_.push_back({Vector2(x0, y0), Vector2(g.uv.xMin(), g.uv.yMin()), c32});
-                    vertices_.push_back({Vector2(x0, y1), Vector2(g.uv.xMin(), g.uv.yMax()), c32});
-                    vertices_.push_back({Vector2(x1, y1), Vector2(g.uv.xMax(), g.uv.yMax()), c32});
-                    vertices_.push_back({Vector2(x1, y0), Vector2(g.uv.xMax(), g.uv.yMin()), c32});
-                    PushTriangle(base, base + 1, base + 2);
-                    PushTriangle(base, base + 2, base + 3);
+                    PushQuad({Vector2(x0, y0), Vector2(x0, y1), Vector2(x1, y1), Vector2(x1, y0)},
+                             {Vector2(g.uv.xMin(), g.uv.yMin()), Vector2(g.uv.xMin(), g.uv.yMax()),
+                              Vector2(g.uv.xMax(), g.uv.yMax()), Vector2(g.uv.xMax(), g.uv.yMin())},
+                             c32, page, DrawMode2D::DistanceField, threshold);
                 }
                 x += g.advance * scale;
                 prev = cp;

@@ -137,6 +137,9 @@ private:
     /// Starts (or continues) a command and returns the vertex base index.
     std::uint32_t Reserve(const Texture2D* texture, DrawMode2D mode, float threshold);
     void PushTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    /// Adds a quad (corners in order around it) as two triangles of one command.
+    void PushQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color32 color,
+                  const Texture2D* texture, DrawMode2D mode = DrawMode2D::Textured, float threshold = 0.5f);
 
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;
