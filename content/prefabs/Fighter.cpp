@@ -65,16 +65,20 @@ constexpr int kFighterLayer = Wobbet::RagdollController::FighterLayer;
 constexpr float kReachRadius = 0.45f;
 
 // Joint springs by bone name: legs strong enough to carry the body, arms and head floppy.
+// Masses (kg) as well: the solver caps a spring's stiffness by the inertia of the bone it turns
+// (the root's is out of the sum while its rotation is frozen), so thighs and upper arms are
+// heavy and the parts below them light, or the legs could not follow the walk rig.
 struct JointTune {
     const char* bone;
     float spring;
     float damper;
+    float mass;
 };
 constexpr JointTune kJointTunes[] = {
-    {"Torso", 700.0f, 25.0f},      {"Head", 120.0f, 6.0f},        {"UpperArm.L", 90.0f, 4.0f},
-    {"LowerArm.L", 50.0f, 2.0f},   {"UpperArm.R", 90.0f, 4.0f},   {"LowerArm.R", 50.0f, 2.0f},
-    {"UpperLeg.L", 900.0f, 30.0f}, {"LowerLeg.L", 900.0f, 30.0f}, {"UpperLeg.R", 900.0f, 30.0f},
-    {"LowerLeg.R", 900.0f, 30.0f},
+    {"Torso", 700.0f, 12.0f, 3.0f},     {"Head", 120.0f, 3.0f, 1.0f},       {"UpperArm.L", 150.0f, 2.0f, 1.6f},
+    {"LowerArm.L", 50.0f, 1.5f, 0.5f},  {"UpperArm.R", 150.0f, 2.0f, 1.6f}, {"LowerArm.R", 50.0f, 1.5f, 0.5f},
+    {"UpperLeg.L", 900.0f, 6.0f, 3.5f}, {"LowerLeg.L", 600.0f, 3.0f, 0.7f}, {"UpperLeg.R", 900.0f, 6.0f, 3.5f},
+    {"LowerLeg.R", 600.0f, 3.0f, 0.7f},
 };
 
 engine::scenario::RagdollSettings FighterSettings(const std::string& name, Transform* parent, float scale) {
@@ -98,7 +102,8 @@ void AddStand(GameObject& root) {
     GameObject* stand = GameObject::Create("Stand", root.transform());
     stand->layer = Wobbet::StandSupport::StandLayer;
     auto* cap = stand->AddComponent<engine::CapsuleCollider>();
-    constexpr float top = -0.05f, bottom = 0.345f, radius = 0.01f;
+    // A little longer than the legs: the feet clear the floor and swing freely while walking.
+    constexpr float top = -0.05f, bottom = 0.37f, radius = 0.01f;
     cap->SetDirection(0);
     cap->SetRadius(radius);
     cap->SetHeight(bottom - top);
@@ -120,7 +125,9 @@ Transform* Bone(GameObject& root, const char* name) {
 
 void TuneJoints(GameObject& root) {
     for (const JointTune& t : kJointTunes) {
-        auto* hj = Bone(root, t.bone)->gameObject()->GetComponent<engine::HingeJoint>();
+        GameObject* bone = Bone(root, t.bone)->gameObject();
+        bone->GetComponent<engine::Rigidbody>()->SetMass(t.mass);
+        auto* hj = bone->GetComponent<engine::HingeJoint>();
         if (!hj) continue;
         engine::JointSpring s = hj->spring();
         s.spring = t.spring;
@@ -138,14 +145,15 @@ void TuneJoints(GameObject& root) {
 
 // ---- animation ----
 
-/// The walk rig swings ±35° about x: the legs follow it (opposite legs inverted), the arms too.
+/// The walk rig swings ±55° about x: the legs follow it (opposite legs inverted), the arms too.
 std::shared_ptr<const AnimatorController> WalkController() {
     static const auto controller = [] {
         auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
         idle->AddCurve("", AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 1, 0), {}, {});
-        auto walk = std::make_shared<AnimationClip>("Walk", 0.56f, true);
+        // The physical legs lag and fall short of their spring targets: the rig swings wide.
+        auto walk = std::make_shared<AnimationClip>("Walk", 0.64f, true);
         walk->AddCurve("", AnimatedProperty::LocalEulerAngles,
-                       AnimationCurve::SmoothThrough({{0.0f, 0.0f}, {0.14f, 35.0f}, {0.28f, 0.0f}, {0.42f, -35.0f}, {0.56f, 0.0f}}),
+                       AnimationCurve::SmoothThrough({{0.0f, 0.0f}, {0.16f, 55.0f}, {0.32f, 0.0f}, {0.48f, -55.0f}, {0.64f, 0.0f}}),
                        {}, {});
         auto c = std::make_shared<AnimatorController>("FootMotion");
         c->AddBool(Wobbet::RagdollController::WALK);
