@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "XvfbDisplay.h"
+#include "WindowFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -38,20 +38,7 @@ struct Shot {
 };
 }  // namespace
 
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!display_.ok()) GTEST_SKIP() << "no virtual display: " << display_.why();
-        std::string error;
-        WindowSettings s;
-        window_ = Window::Open(s, error);
-        if (!window_) GTEST_SKIP() << "cannot open a window: " << error;
-    }
-    void TearDown() override { window_.reset(); }
-
-    render_test::XvfbDisplay display_;
-    std::unique_ptr<Window> window_;
-};
+using WindowTest = render_test::WindowFixture;
 
 TEST_F(WindowTest, DrawsLitSceneAndOverlayIntoTheScreenshot) {
     render_test::World w;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "XvfbDisplay.h"
+#include "WindowFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -37,18 +37,7 @@ RectTransform* Element(const char* name, Transform* parent, Vector2 pos, Vector2
 }
 }  // namespace
 
-class WindowUiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!display_.ok()) GTEST_SKIP() << "no virtual display: " << display_.why();
-        std::string error;
-        window_ = Window::Open(WindowSettings{}, error);
-        if (!window_) GTEST_SKIP() << "cannot open a window: " << error;
-    }
-    void TearDown() override { window_.reset(); }
-    render_test::XvfbDisplay display_;
-    std::unique_ptr<Window> window_;
-};
+using WindowUiTest = render_test::WindowFixture;
 
 TEST_F(WindowUiTest, ImageTextAndButtonOverTheScene) {
     render_test::World w;

@@ -39,6 +39,14 @@ std::vector<std::string> SceneAndSoundOrder(const AudioWorld& w) {
     return out;
 }
 
+/// Registers the "Home" scene: the services and a home screen on "Canvas", kept in `home`.
+void RegisterHome(engine::Engine& e, engine::Ref<UIHome>& home) {
+    e.RegisterScene("Home", [&home] {
+        Services();
+        home = GameObject::Create("Canvas")->AddComponent<UIHome>();
+    });
+}
+
 struct LaunchParts {
     engine::Ref<Loader> loader;
     engine::Ref<GameObject> popup;
@@ -126,10 +134,7 @@ TEST(Home, ButtonSoundStartsBeforeTheSwitchAndOutlivesIt) {
     AudioWorld w;
     auto& e = w.Start();
     engine::Ref<UIHome> home;
-    e.RegisterScene("Home", [&] {
-        Services();
-        home = GameObject::Create("Canvas")->AddComponent<UIHome>();
-    });
+    RegisterHome(e, home);
     e.RegisterScene("Spinner", [] { Services(); });
     e.LoadSceneNow("Home");
     w.Step();
@@ -147,10 +152,7 @@ TEST(Home, AModeNotInTheBuildLogsAnErrorAndStays) {
     AudioWorld w;
     auto& e = w.Start();
     engine::Ref<UIHome> home;
-    e.RegisterScene("Home", [&] {
-        Services();
-        home = GameObject::Create("Canvas")->AddComponent<UIHome>();
-    });
+    RegisterHome(e, home);
     e.LoadSceneNow("Home");
     w.Step();
     w.During([&] { home->LoadScene("CoinFlip"); });
@@ -169,10 +171,7 @@ TEST(Home, ArenaOpensOneOfTheRegisteredLevels) {
     engine::Ref<UIHome> home;
     e.RegisterScene("Game_3", [] { Services(); });
     e.RegisterScene("Game_7", [] { Services(); });
-    e.RegisterScene("Home", [&] {
-        Services();
-        home = GameObject::Create("Canvas")->AddComponent<UIHome>();
-    });
+    RegisterHome(e, home);
     EXPECT_EQ(UIHome::ArenaLevels(), (std::vector<std::string>{"Game_3", "Game_7"}));
     e.LoadSceneNow("Home");
     w.Step();
