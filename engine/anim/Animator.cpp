@@ -268,12 +268,15 @@ void Animator::Enter(int state, float fade) {
     current_ = {state, 0.0, true};
 }
 
-void Animator::Play(const std::string& stateName, float normalizedTime) {
+int Animator::StateOrWarn(const std::string& stateName) const {
     const int s = controller_ ? controller_->FindState(stateName) : -1;
-    if (s < 0) {
-        Warn("state:" + stateName, "Animator on '" + name() + "': no state '" + stateName + "'");
-        return;
-    }
+    if (s < 0) Warn("state:" + stateName, "Animator on '" + name() + "': no state '" + stateName + "'");
+    return s;
+}
+
+void Animator::Play(const std::string& stateName, float normalizedTime) {
+    const int s = StateOrWarn(stateName);
+    if (s < 0) return;
     ++generation_;
     blending_ = false;
     const auto& clip = controller_->states()[static_cast<size_t>(s)].clip;
@@ -282,11 +285,8 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
 }
 
 void Animator::CrossFade(const std::string& stateName, float seconds) {
-    const int s = controller_ ? controller_->FindState(stateName) : -1;
-    if (s < 0) {
-        Warn("state:" + stateName, "Animator on '" + name() + "': no state '" + stateName + "'");
-        return;
-    }
+    const int s = StateOrWarn(stateName);
+    if (s < 0) return;
     ++generation_;
     Enter(s, seconds);
 }

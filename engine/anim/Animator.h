@@ -134,6 +134,8 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool TryTransitions();
     void Enter(int state, float fade);
+    /// The state called `stateName`, or -1 after warning (once per name) that there is none.
+    int StateOrWarn(const std::string& stateName) const;
     void AdvancePlayback(Playback& p, double step);
     float NormalizedTime(const Playback& p) const;
     Pose Sample(const Playback& p, size_t binding) const;
