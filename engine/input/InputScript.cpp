@@ -18,6 +18,12 @@ struct Reader {
         if (!it->is_number()) fail(where + "." + key, std::string("expected a number, found ") + JsonTypeName(*it));
         return it->get<double>();
     }
+    /// A screen coordinate in pixels: a number within ±1e7 (far off screen, but a float).
+    float pixels(const Json& o, const char* key, const std::string& where) const {
+        const double v = number(o, key, where);
+        if (!(v >= -1e7 && v <= 1e7)) fail(where + "." + key, "screen pixels must be within -1e7..1e7");
+        return static_cast<float>(v);
+    }
     std::string text(const Json& o, const char* key, const std::string& where) const {
         auto it = o.find(key);
         if (it == o.end()) fail(where + "." + key, "missing");
@@ -52,6 +58,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         root = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(file, "", "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // The parser reports some malformed numbers (1e999) as out_of_range, not parse_error.
+        throw DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     Reader r{file};
     if (!root.is_object()) r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
@@ -83,12 +92,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             else if (ph == "ended") ev.phase = TouchPhase::Ended;
             else if (ph == "cancelled" || ph == "canceled") ev.phase = TouchPhase::Canceled;
             else r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
-            ev.position = {static_cast<float>(r.number(o, "x", w)), static_cast<float>(r.number(o, "y", w))};
+            ev.position = {r.pixels(o, "x", w), r.pixels(o, "y", w)};
         } else if (auto c = e.find("click"); c != e.end()) {
             const std::string w = where + ".click";
             const Json& o = r.object(*c, w);
             ev.kind = InputScriptEvent::Kind::Click;
-            ev.position = {static_cast<float>(r.number(o, "x", w)), static_cast<float>(r.number(o, "y", w))};
+            ev.position = {r.pixels(o, "x", w), r.pixels(o, "y", w)};
         } else if (auto b = e.find("button"); b != e.end()) {
             ev.kind = InputScriptEvent::Kind::Button;
             if (!b->is_string() || b->get<std::string>().empty()) r.fail(where + ".button", "expected a button name");
