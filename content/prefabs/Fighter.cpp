@@ -102,8 +102,9 @@ void AddStand(GameObject& root) {
     GameObject* stand = GameObject::Create("Stand", root.transform());
     stand->layer = Wobbet::StandSupport::StandLayer;
     auto* cap = stand->AddComponent<engine::CapsuleCollider>();
-    // A little longer than the legs: the feet clear the floor and swing freely while walking.
-    constexpr float top = -0.05f, bottom = 0.37f, radius = 0.01f;
+    // A touch shorter than the legs (the root stands at kFighterRootHeight, "about 0.8" up), so
+    // the ramp ray from 0.8 below the root meets a slope before the feet do.
+    constexpr float top = -0.05f, bottom = kFighterRootHeight / kFighterScale, radius = 0.01f;
     cap->SetDirection(0);
     cap->SetRadius(radius);
     cap->SetHeight(bottom - top);

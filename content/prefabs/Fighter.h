@@ -18,8 +18,9 @@ inline constexpr const char* kExplosionBlood = "ExplosionBlood";
 inline constexpr float kFighterScale = 2.6f;
 /// The boss's scale before its head-start kill.
 inline constexpr float kBossScale = 3.4f;
-/// Height of a fighter's root above the floor it stands on, at kFighterScale (0.345 × 2.6).
-inline constexpr float kFighterRootHeight = 0.9f;
+/// Height of a fighter's root above the floor it stands on, at kFighterScale: the stand collider's
+/// length (the legs, 0.345 × 2.6 = 0.9 long, just touch the floor).
+inline constexpr float kFighterRootHeight = 0.86f;
 /// The user's fighter's body colour.
 inline constexpr engine::Color kPlayerColor{0.16f, 0.52f, 0.98f, 1.0f};
 
