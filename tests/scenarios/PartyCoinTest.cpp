@@ -26,25 +26,52 @@ int Count(const Result& r, const std::string& ev, const std::string& key) {
 
 }  // namespace
 
-TEST(PartyCoin, TwoTapsWithinTwoSecondsGiveOneFlipAndTheTallyChangesAtTheLanding) {
-    auto dir = scenario::TempDir("coin2");
-    auto r = RunCoin(dir, R"({"t":1.0,"click":{"x":540,"y":1000}},{"t":2.0,"click":{"x":540,"y":1000}})", 4);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Count(r, "sound", "CoinFlip"), 1);
-    auto coins = r.Events("coin");
-    ASSERT_EQ(coins.size(), 1u);
-    EXPECT_NEAR(coins[0]["t"].get<double>(), 3.0, 1e-6);  // two seconds after the tap
-    const int face = coins[0]["face"];
-    // The tally of that face shows 1 from the landing's frame on, not before.
-    int changes = 0;
-    for (auto& j : r.trace)
-        if (j["ev"] == "text" && j["object"] == "SpinResult" + std::to_string(face)) {
-            ++changes;
-            EXPECT_EQ(j["value"], "1");
-            EXPECT_EQ(j["frame"], coins[0]["frame"]);
+TEST(PartyCoin, TwoTapsWithinTwoSecondsGiveOneFlipAndTheFace1TallyChangesAtTheLanding) {
+    // Seeds until the flip draws face 1.
+    bool sawFace1 = false;
+    for (int seed = 1; seed <= 8 && !sawFace1; ++seed) {
+        auto dir = scenario::TempDir("coin2-" + std::to_string(seed));
+        auto r = scenario::Run({"--headless", "--scene", "CoinFlip", "--seed", std::to_string(seed), "--data-dir",
+                                dir + "/data", "--seconds", "4", "--input",
+                                scenario::WriteFile(dir, "input.json",
+                                                    R"({"events":[{"t":1.0,"click":{"x":540,"y":1000}},)"
+                                                    R"({"t":2.0,"click":{"x":540,"y":1000}}]})")},
+                               dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Count(r, "sound", "CoinFlip"), 1);
+        auto coins = r.Events("coin");
+        ASSERT_EQ(coins.size(), 1u);
+        EXPECT_NEAR(coins[0]["t"].get<double>(), 3.0, 1e-6);  // two seconds after the tap
+        EXPECT_EQ(Count(r, "sound", "GameOver2"), 1);
+        if (coins[0]["face"] != 1) continue;
+        sawFace1 = true;
+        // "1" on the face-1 tally from the landing's frame on, not before; face 0 untouched.
+        int changes = 0;
+        for (auto& j : r.trace) {
+            if (j["ev"] != "text") continue;
+            EXPECT_NE(j["object"], "SpinResult0");
+            if (j["object"] == "SpinResult1") {
+                ++changes;
+                EXPECT_EQ(j["value"], "1");
+                EXPECT_EQ(j["frame"], coins[0]["frame"]);
+            }
         }
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(Count(r, "sound", "GameOver2"), 1);
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_TRUE(sawFace1);
+}
+
+TEST(PartyCoin, AFlipMayShowAnAdvertAndStillLandsOnTime) {
+    // Past the run's first 30 seconds a flip asks for an advert; the coin lands under it.
+    auto dir = scenario::TempDir("coinad");
+    auto r = RunCoin(dir, R"({"t":31.0,"click":{"x":540,"y":1000}})", 34);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto ads = r.Events("ad");
+    auto coins = r.Events("coin");
+    ASSERT_EQ(ads.size(), 1u);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_NEAR(ads[0]["t"].get<double>(), 31.0, 1e-6);
+    EXPECT_NEAR(coins[0]["t"].get<double>(), 33.0, 1e-6);
 }
 
 TEST(PartyCoin, TheBackButtonGoesHomeWithoutAFlip) {
