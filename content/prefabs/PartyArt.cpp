@@ -157,6 +157,20 @@ std::shared_ptr<engine::Sprite> PartyArt::Glow() {
     return s;
 }
 
+std::shared_ptr<engine::Sprite> PartyArt::Aura() {
+    static const auto s = Named(engine::Texture2D::Generate(256, 256,
+                                                            [](int x, int y) {
+                                                                const float dx = (static_cast<float>(x) + 0.5f) / 128 - 1;
+                                                                const float dy = (static_cast<float>(y) + 0.5f) / 128 - 1;
+                                                                const float r = std::sqrt(dx * dx + dy * dy);
+                                                                const float out = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(1.0f, 0.5f, r));
+                                                                const float in = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(0.30f, 0.45f, r));
+                                                                return Color(1, 1, 1, 0.7f * out * in);
+                                                            }),
+                                "PartyAura");
+    return s;
+}
+
 std::shared_ptr<engine::Sprite> PartyArt::Disc() {
     static const auto s = Named(WhiteShape(256, [](Vector2 p) { return Circle(p, {0, 0}, 126); }), "PartyDisc");
     return s;
@@ -190,7 +204,7 @@ std::shared_ptr<engine::Sprite> PartyArt::Star() {
     return s;
 }
 
-std::shared_ptr<engine::Sprite> PartyArt::Backdrop(Color bottom, Color top, const std::string& name) {
+std::shared_ptr<engine::Sprite> PartyArt::Backdrop(Color bottom, Color top, const std::string& name, float bubbles) {
     static std::map<std::string, std::shared_ptr<engine::Sprite>> cache;
     auto& s = cache[name];
     if (s) return s;
@@ -198,13 +212,13 @@ std::shared_ptr<engine::Sprite> PartyArt::Backdrop(Color bottom, Color top, cons
     struct Bubble {
         float x, y, r, a;
     };
-    const Bubble bubbles[] = {{30, 420, 70, 0.07f}, {250, 350, 46, 0.06f}, {220, 70, 80, 0.06f}, {20, 170, 38, 0.05f},
+    const Bubble spots[] = {{30, 420, 70, 0.07f}, {250, 350, 46, 0.06f}, {220, 70, 80, 0.06f}, {20, 170, 38, 0.05f},
                               {150, 240, 20, 0.04f}, {245, 205, 16, 0.05f}, {95, 30, 28, 0.05f}, {170, 465, 26, 0.06f}};
     auto t = engine::Texture2D::Generate(w, h, [&](int x, int y) {
         Color c = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(h - 1));
-        for (const Bubble& b : bubbles) {
+        for (const Bubble& b : spots) {
             const float d = Vector2(static_cast<float>(x) - b.x, static_cast<float>(y) - b.y).magnitude() - b.r;
-            c = Color::Lerp(c, Color::white(), Cover(d) * b.a);
+            c = Color::Lerp(c, Color::white(), Cover(d) * b.a * bubbles);
         }
         return c;
     });
@@ -226,6 +240,13 @@ int PartyArt::WheelSectorAt(Vector2 uv) {
 std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& labels, const std::vector<Color>& colors,
                                                 int size) {
     size = std::max(64, size);
+    // Drawing takes a good tenth of a second: each set of labels and colours is drawn once.
+    std::string key = std::to_string(size);
+    for (const std::string& label : labels) key += '\x1f' + label;
+    for (const Color& c : colors)
+        key += '\x1e' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a);
+    static std::map<std::string, std::shared_ptr<engine::Sprite>> cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const float k = static_cast<float>(size) / 1024.0f;
     const float h = static_cast<float>(size) * 0.5f;
     const float sector = 360.0f / kWheelSectors;
@@ -285,7 +306,7 @@ std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& 
         StampText(*tex, font, label, centre, a, sizePx, Color::white(), Color(0.12f, 0.08f, 0.28f, 0.75f), 4.0f * k);
     }
     tex->Apply();
-    return Named(std::move(tex), "PartyWheel");
+    return cache[key] = Named(std::move(tex), "PartyWheel");
 }
 
 std::shared_ptr<engine::Sprite> PartyArt::Marker() {
