@@ -23,6 +23,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -512,7 +513,8 @@ void BuildPlatforms(const Level& l, Transform* parent) {
         constexpr float thick = 0.3f;
         const Vector3 mid{(r.from.x + r.to.x) / 2, (r.fromY + r.toY) / 2, (r.from.z + r.to.z) / 2};
         const Vector3 centre = mid - rot * Vector3(0, thick / 2, 0);
-        GameObject* ramp = SolidBox("Ramp" + std::to_string(i), parent, centre, {r.width, thick, len + 0.2f}, rot,
+        // The top runs exactly from `from` to `to`: no lip where it meets the floor or a platform.
+        GameObject* ramp = SolidBox("Ramp" + std::to_string(i), parent, centre, {r.width, thick, len}, rot,
                                     Tint(l.accent, Color(0.7f, 0.45f, 0.25f, 1), 0.55f), kGroundLayer, 1);
         ramp->tag = Wobbet::RagdollController::GROUND_TAG;
         auto* slope = ramp->AddComponent<Wobbet::Slope>();
@@ -684,6 +686,12 @@ void Face(GameObject* fighter, Vector3 target) {
 }  // namespace
 
 void BuildLevel(const Level& l) {
+    // Paths keep the fighters' bodies clear of walls, posts and edges, and never step onto a ramp
+    // from its side: a fighter cannot climb more than a few centimetres without a ramp.
+    auto& nav = engine::NavMeshWorld::Get().buildSettings;
+    nav = engine::NavMeshBuildSettings{};
+    nav.agentRadius = 0.7f;
+    nav.agentClimb = 0.15f;
     content::RegisterFighterTemplates();
     content::PlaceServices();
     BuildSky(l);
