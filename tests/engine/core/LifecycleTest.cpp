@@ -197,3 +197,17 @@ TEST_F(LifecycleTest, ActiveAndTimescaleTraceOnlyOnChange) {
     EXPECT_EQ(w.Events("timescale").size(), 1u);
     EXPECT_EQ(w.Events("active")[0]["object"], "X");
 }
+
+TEST_F(LifecycleTest, ADestroyQueuedBeforeASceneTeardownIsDroppedSafely) {
+    w.engine().RegisterScene("A", [] { GameObject::Create("Doomed")->AddComponent<Probe>(); });
+    w.engine().RegisterScene("B", [] {});
+    w.engine().LoadSceneNow("A");
+    GameObject* doomed = GameObject::Find("Doomed");
+    ASSERT_NE(doomed, nullptr);
+    Object::Destroy(doomed->GetComponent<Probe>());
+    Object::Destroy(doomed);
+    w.engine().LoadSceneNow("B");  // frees it with the scene; the queued destroys must not touch it
+    w.Step(2);
+    EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "p.OnDestroy"), 1);
+}
