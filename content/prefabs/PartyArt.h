@@ -20,6 +20,8 @@ public:
     // Finger circles (white, tinted by the circle's colour).
     /// A soft halo: full at the centre, fading out towards the rim.
     static std::shared_ptr<engine::Sprite> Glow();
+    /// A soft glow around a clear middle (the winner's aura, which leaves its disc's colour alone).
+    static std::shared_ptr<engine::Sprite> Aura();
     static std::shared_ptr<engine::Sprite> Disc();
     /// A ring about a tenth of its diameter thick.
     static std::shared_ptr<engine::Sprite> Ring();
@@ -30,8 +32,9 @@ public:
     /// A five-pointed star.
     static std::shared_ptr<engine::Sprite> Star();
 
-    /// A portrait backdrop: `bottom` to `top` with faint bubbles.
-    static std::shared_ptr<engine::Sprite> Backdrop(engine::Color bottom, engine::Color top, const std::string& name);
+    /// A portrait backdrop: `bottom` to `top` with faint bubbles (`bubbles` scales their strength).
+    static std::shared_ptr<engine::Sprite> Backdrop(engine::Color bottom, engine::Color top, const std::string& name,
+                                                    float bubbles = 1.0f);
 
     // The spinner.
     /// Sectors of the wheel picture.

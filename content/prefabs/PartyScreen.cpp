@@ -41,9 +41,9 @@ engine::Transform* PartyScreen::Canvas(const std::string& name, std::shared_ptr<
 
 engine::Text* PartyScreen::Title(engine::Transform* canvas, const std::string& title, const std::string& subtitle) {
     using engine::Color;
-    ShellArt::Label("TitleShadow", canvas, title, 104, Color(0.10f, 0.06f, 0.25f, 0.35f), {0.5f, 1}, {40, -126},
-                    {760, 140});
-    engine::Text* text = ShellArt::Label("Title", canvas, title, 104, Color::white(), {0.5f, 1}, {40, -118}, {760, 140});
+    ShellArt::Label("TitleShadow", canvas, title, 92, Color(0.10f, 0.06f, 0.25f, 0.35f), {0.5f, 1}, {50, -128},
+                    {820, 130});
+    engine::Text* text = ShellArt::Label("Title", canvas, title, 92, Color::white(), {0.5f, 1}, {50, -120}, {820, 130});
     auto* outline = text->gameObject()->AddComponent<engine::Outline>();
     outline->effectColor = ShellArt::kInk;
     outline->effectDistance = {4, -4};

@@ -41,20 +41,22 @@ engine::Prefab PartyTouchItem() {
         auto* item = root.AddComponent<TouchItem>();
         const Color gold(1.0f, 0.80f, 0.22f, 1);
 
-        item->circle = Part("Circle", rt, PartyArt::Glow(), Color::white(), 400);
-        item->trigger = Part("Trigger", rt, PartyArt::Disc(), Color::white(), 200);
+        // The finger's disc stays under everything; the waiting halo and pulse, the countdown
+        // ring, the loser's cross and the hop's flash come and go above it.
+        item->circle = Part("Circle", rt, PartyArt::Disc(), Color::white(), 190);
+        item->trigger = Part("Trigger", rt, PartyArt::Glow(), Color::white(), 400);
         engine::Image* pulse = Part("Pulse", item->trigger->transform(), PartyArt::ThinRing(), Color::white(), 250);
         Pulse(pulse->gameObject(), 1.16f, 0.5f);
-        item->border = Part("Border", rt, PartyArt::Ring(), Color::white(), 236);
+        item->border = Part("Border", rt, PartyArt::Ring(), Color::white(), 270);
         item->result = Part("Result", rt, PartyArt::OutDisc(), Color::white(), 200);
-        item->temporary = Part("Temporary", rt, PartyArt::Disc(), Color(1, 1, 1, 0.95f), 190);
+        item->temporary = Part("Temporary", rt, PartyArt::Disc(), Color(1, 1, 1, 0.95f), 206);
 
+        // The winner keeps its colour in the middle, crowned by a star in a pulsing gold ring.
         auto* highlight = ShellArt::Element("Highlight", rt, {0.5f, 0.5f}, {0, 0}, {360, 360});
-        Part("Glow", highlight, PartyArt::Glow(), Color(1, 0.95f, 0.7f, 1), 460);
+        Part("Aura", highlight, PartyArt::Aura(), gold, 560);
         engine::Image* ring = Part("Ring", highlight, PartyArt::Ring(), gold, 300);
         Pulse(ring->gameObject(), 1.12f, 0.45f);
-        Part("Disc", highlight, PartyArt::Disc(), Color::white(), 220);
-        Part("Star", highlight, PartyArt::Star(), gold, 150);
+        Part("Star", highlight, PartyArt::Star(), Color::white(), 130);
         item->highlight = highlight->gameObject();
 
         item->border->gameObject()->SetActive(false);

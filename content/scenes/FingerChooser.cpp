@@ -34,8 +34,8 @@ engine::GameObject* PlaceStartGroup(engine::Transform* canvas) {
     ShellArt::Picture("Icon", group, ShellArt::Icon(ShellIcon::Fingers), Color(1, 1, 1, 0.92f), {0.5f, 0.5f}, {0, 140},
                       {300, 300})
         ->raycastTarget = false;
-    ShellArt::Label("Instruction", group, "Everyone put a finger on the screen", 64, Color::white(), {0.5f, 0.5f},
-                    {0, -110}, {900, 170});
+    ShellArt::Label("Instruction", group, "Everyone put a finger on the screen", 56, Color::white(), {0.5f, 0.5f},
+                    {0, -110}, {1000, 90});
     ShellArt::Label("Hint", group, "Keep them still and press START", 46, Color(1, 1, 1, 0.75f), {0.5f, 0.5f}, {0, -250},
                     {900, 80}, false);
     return group->gameObject();
@@ -47,7 +47,7 @@ void BuildFingerChooser() {
     PlaceServices();
 
     engine::Transform* canvas =
-        PartyScreen::Canvas("Canvas", PartyArt::Backdrop(Color(0.06f, 0.06f, 0.17f), Color(0.20f, 0.13f, 0.42f), "ChooserBackdrop"));
+        PartyScreen::Canvas("Canvas", PartyArt::Backdrop(Color(0.06f, 0.06f, 0.17f), Color(0.20f, 0.13f, 0.42f), "ChooserBackdrop", 0.45f));
     PartyScreen::Title(canvas, "Finger Chooser");
     engine::GameObject* startGroup = PlaceStartGroup(canvas);
 
