@@ -16,6 +16,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -42,6 +43,8 @@ int RunHeadless(const AppOptions& o) {
     engine::Engine eng(std::move(clockOwner), settings);
 
     PrepareRun(eng, o);
+    // Nobody sees a headless run's frames: particles step, but no frame or 2D list is built.
+    if (auto* rs = eng.GetSystem<engine::RenderSystem>()) rs->SetDrawing(false);
 
     if (o.listScenes) {
         for (size_t i = 0; i < eng.buildList().size(); ++i) std::printf("%zu %s\n", i, eng.buildList()[i].name.c_str());

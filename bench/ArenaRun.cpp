@@ -17,6 +17,7 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsState.h"
+#include "engine/render/RenderSystem.h"
 #include "game/Wobbet/RagdollController.h"
 
 namespace bench {
@@ -74,6 +75,8 @@ ArenaRun::ArenaRun(const Options& o) : options_(o) {
     engine::RunConfig::current().seed = o.seed;
     engine_ = std::make_unique<engine::Engine>(std::move(clock), settings);
     app::PrepareRun(*engine_, ao);
+    // As the headless runner: no frame is drawn.
+    if (auto* rs = engine_->GetSystem<engine::RenderSystem>()) rs->SetDrawing(false);
     traceToken_ = engine::Trace::AddListener([this](const engine::Json& line) {
         const std::string ev = line.value("ev", "");
         if (ev == "match" && !decided_) {

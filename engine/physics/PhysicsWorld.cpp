@@ -1396,8 +1396,31 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     std::function<bool(const ColliderState*)> accept;
     ColliderState* hit = nullptr;
     btVector3 normal{0, 1, 0};
+    // The ray, for culling by box: sweep and prune without its ray tree hands every object in
+    // the world to the exact ray test, which is the costly part of a ray cast.
+    btVector3 from{0, 0, 0}, invDir{0, 0, 0};
+    unsigned signs[3] = {0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    void SetRay(const btVector3& a, const btVector3& b) {
+        from = a;
+        const btVector3 d = b - a;
+        for (int i = 0; i < 3; ++i) {
+            invDir[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            signs[i] = invDir[i] < btScalar(0);
+        }
+    }
+    /// Only objects whose box the ray crosses and that hold a collider the query accepts get the
+    /// exact test (results are the same: the rest could only have been turned down afterwards).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const btVector3 box[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar t = 0;
+        if (!btRayAabb2(from, invDir, signs, box, t, btScalar(0), m_closestHitFraction)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
+        if (!p) return false;
+        if (p->parts) return std::any_of(p->parts->begin(), p->parts->end(), [&](const ColliderState* s) { return accept(s); });
+        return p->single && accept(p->single);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const auto* p = static_cast<const ProxyInfo*>(r.m_collisionObject->getUserPointer());
         if (!p) return m_closestHitFraction;
@@ -1427,6 +1450,7 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, floa
     RayCallback cb;
     cb.world = this;
     cb.accept = [&](const ColliderState* s) { return Accepts(s, mask, q); };
+    cb.SetRay(from, to);
     bw_.world->rayTest(from, to, cb);
     if (!cb.hit) return false;
     if (hit) {

@@ -151,6 +151,10 @@ void RenderSystem::OnRender() {
     for (ParticleSystem* ps : systems) {
         if (ps->isActiveAndEnabled()) ps->Simulate(dt);
     }
+    if (!drawing_ && screenshotPath_.empty()) {
+        drawList_.Clear();
+        return;
+    }
     lastFrame_ = BuildFrame(&drawList_);
     backend_->Render(lastFrame_);
     if (!screenshotPath_.empty()) TakeScreenshot();

@@ -42,6 +42,11 @@ public:
     RenderBackend& backend() { return *backend_; }
     /// Whether frames reach a real surface (false with the null backend).
     bool hasSurface() const { return hasSurface_; }
+    /// Whether frames are drawn at all (default true). A headless run that nobody watches turns it
+    /// off (`wobbet --headless`): particles still step, but no frame and no 2D list is built, and
+    /// the UI skips its drawing. A screenshot request draws its frame regardless.
+    bool drawing() const { return drawing_; }
+    void SetDrawing(bool on) { drawing_ = on; }
 
     /// The 2D list of the frame being built.
     DrawList2D& drawList() { return drawList_; }
@@ -90,6 +95,7 @@ private:
     DrawList2D drawList_, lastDrawList_;
     RenderFrame lastFrame_;
     long framesRendered_ = 0;
+    bool drawing_ = true;
     std::string screenshotPath_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;

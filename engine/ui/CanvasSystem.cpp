@@ -247,6 +247,12 @@ std::vector<RaycastResult> CanvasSystem::Raycast(Vector2 p) const {
 void CanvasSystem::OnRender() {
     Rebuild();
     if (RenderSystem* rs = RenderSystem::Find()) {
+        if (!rs->drawing() && !rs->screenshotPending()) {
+            // Nothing is drawn: only what the drawing would have changed (button tints).
+            for (Button* b : std::vector<Button*>(buttons_))
+                if (Usable(b)) b->UpdateTint();
+            return;
+        }
         Draw(rs->drawList());
         return;
     }
