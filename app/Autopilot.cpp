@@ -8,10 +8,16 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshPath.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/Wobbet/MapProps.h"
+#include "game/Wobbet/PhysicRotator.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/RagdollController.h"
 #include "game/Wobbet/Waypoint.h"
@@ -64,6 +70,21 @@ bool Autopilot::GroundAt(Vector3 p) {
     return hit.collider && !hit.collider->CompareTag(Wobbet::RagdollController::FINISH_TAG);
 }
 
+Vector3 Autopilot::Towards(Vector3 pos, Vector3 goal, double now) {
+    if (now - lastPath_ >= settings_.repath || Flat(goal - pathGoal_).sqrMagnitude() > 1.0f) {
+        lastPath_ = now;
+        pathGoal_ = goal;
+        engine::NavMeshPath path;
+        corners_.clear();
+        if (engine::NavMesh::isBuilt() && engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path))
+            corners_ = path.corners;
+    }
+    // The first corner not yet reached.
+    for (const Vector3& c : corners_)
+        if (Flat(c - pos).sqrMagnitude() > 0.6f * 0.6f) return Flat(c - pos);
+    return Flat(goal - pos);
+}
+
 void Autopilot::Feed(engine::InputSystem& input) {
     if (!engine::Engine::currentOrNull()) return;
     Wobbet::PlayerController* me = Wobbet::PlayerController::instance.get();
@@ -97,10 +118,15 @@ void Autopilot::Feed(engine::InputSystem& input) {
         // From afar, aim for the spot on the inner side of the target, so the blow pushes it
         // towards the water; close by, go straight at it.
         goal = dist > 2.2f ? tp - outward * 1.0f : tp;
-        inReach = dist <= settings_.reach;
+        // Where it will be when a swing started now lands: a fighter walking in is met early.
+        float closing = 0;
+        if (engine::Rigidbody* rb = target->rootBody())
+            closing = std::max(0.0f, Vector3::Dot(Flat(rb->velocity()), (Flat(pos) - tp).normalized()));
+        inReach = dist - closing * settings_.swingDelay <= settings_.reach;
     }
 
-    Vector3 want = Flat(goal - pos);
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    Vector3 want = Towards(pos, goal, now);
     const engine::Camera* cam = engine::Camera::main();
     const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
     const Vector3 right = view * Vector3::right(), up = view * Vector3::up();
@@ -110,7 +136,7 @@ void Autopilot::Feed(engine::InputSystem& input) {
         const float angle = Vector3::Angle(Flat(me->transform()->forward()), toTarget);
         if (angle <= settings_.swingAngle) {
             input.SetJoystick("Player", Vector2(0, 0));
-            const double now = engine::Time::realtimeSinceStartupAsDouble();
+            stuckSince_ = -1;
             if (!me->attacking() && !me->beingAttacked() && !me->walkingUp() && now - lastTap_ >= settings_.tapInterval) {
                 // A tap in the open middle of the screen, clear of the HUD's buttons and the stick.
                 input.PushTap(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.62f));
@@ -119,6 +145,46 @@ void Autopilot::Feed(engine::InputSystem& input) {
             return;
         }
         want = toTarget;  // turn to face it (the fighter turns at once to the stick)
+    }
+
+    // Give the roaming hazards a wide berth: each one near adds a push away from it.
+    if (want.sqrMagnitude() > 1e-6f) {
+        Vector3 away;
+        auto avoid = [&](Vector3 at, float berth) {
+            const Vector3 d = Flat(pos - at);
+            const float dist = d.magnitude();
+            if (dist < berth && dist > 1e-3f) away += d / dist * ((berth - dist) / berth * 2.0f);
+        };
+        for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>()) avoid(prop->transform()->position(), settings_.propBerth);
+        // Spinning bars sweep a circle about their pivot as wide as they are long.
+        for (auto* rotor : engine::FindObjectsOfType<Wobbet::PhysicRotator>()) {
+            float reach = 0;
+            for (auto* box : rotor->GetComponentsInChildren<engine::BoxCollider>()) {
+                const Vector3 size = box->size();
+                reach = std::max(reach, 0.5f * std::max(size.x, std::max(size.y, size.z)));
+            }
+            avoid(rotor->transform()->position(), reach + settings_.propBerth * 0.5f);
+        }
+        if (away.sqrMagnitude() > 1e-6f) want = want.normalized() + away;
+    }
+
+    // Stuck (against a wall, a crate, another fighter) while it means to walk: step aside for a
+    // moment, to alternate sides.
+    const bool standing = !me->beingAttacked() && !me->walkingUp() && !me->attacking();
+    if (now < detourUntil_) {
+        want = detour_;
+    } else if (standing && want.sqrMagnitude() > 1e-6f) {
+        if (stuckSince_ < 0 || Flat(pos - stuckFrom_).magnitude() > settings_.stuckDistance) {
+            stuckSince_ = now;
+            stuckFrom_ = pos;
+        } else if (now - stuckSince_ >= settings_.stuckTime) {
+            detour_ = Quaternion::Euler(0, (detours_++ % 2) ? 100.0f : -100.0f, 0) * want.normalized();
+            detourUntil_ = now + 0.8;
+            stuckSince_ = -1;
+            want = detour_;
+        }
+    } else {
+        stuckSince_ = -1;
     }
 
     // Keep off the edge: the first heading near the wanted one with ground ahead.

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -10,20 +12,33 @@ namespace app {
 
 /// The `--autopilot` bot: plays the user's fighter through the same inputs a person uses. Each
 /// frame it sets the joystick "Player" towards the nearest live fighter (coming at it from the
-/// island's inside, so blows push outwards), turns away from any heading whose ground ahead is
-/// missing or a kill zone, and taps the screen to swing once a fighter stands in reach in front.
-/// Outside the arena (no user's fighter) it leaves the input alone.
+/// island's inside, so blows push outwards) along a navigation-mesh path round obstacles, turns
+/// away from any heading whose ground ahead is missing or a kill zone, keeps clear of the roaming
+/// hazards, steps aside when it has
+/// been stuck for a while, and taps the screen to swing once a fighter stands in reach in front.
+/// Outside the arena (no user's fighter) it leaves the input alone. It draws no random numbers
+/// from the game's stream, so it changes no match's dice.
 class Autopilot {
 public:
     struct Settings {
         /// Horizontal distance between roots at which it swings (units).
         float reach = 1.6f;
+        /// Seconds from a tap to the blow landing (the tap, the 0.1 s delay, the clip to its impact):
+        /// a target walking in is swung at this much earlier.
+        float swingDelay = 0.45f;
         /// Widest angle between its facing and the target at which it swings (degrees).
         float swingAngle = 35.0f;
         /// Shortest real time between two taps (seconds).
         float tapInterval = 0.3f;
         /// How far ahead it looks for ground (units); it checks this and half of it.
         float lookAhead = 1.8f;
+        /// Real seconds between path updates.
+        float repath = 0.25f;
+        /// Moving less than this (units) over `stuckTime` seconds while it wants to walk is stuck.
+        float stuckDistance = 0.3f;
+        float stuckTime = 1.5f;
+        /// It keeps about this far (units) from the roaming hazards.
+        float propBerth = 3.0f;
     };
 
     Autopilot();
@@ -44,9 +59,23 @@ public:
     static bool GroundAt(engine::Vector3 p);
 
 private:
+    /// The heading to walk towards `goal`: the next corner of a path to it (straight at it when
+    /// there is no path).
+    engine::Vector3 Towards(engine::Vector3 pos, engine::Vector3 goal, double now);
+
     Settings settings_;
     double lastTap_ = -1e9;
     bool holding_ = false;
+    // Path following.
+    double lastPath_ = -1e9;
+    engine::Vector3 pathGoal_;
+    std::vector<engine::Vector3> corners_;
+    // Stuck detection and the detour taken then.
+    double stuckSince_ = -1;
+    engine::Vector3 stuckFrom_;
+    double detourUntil_ = -1;
+    engine::Vector3 detour_;
+    int detours_ = 0;
 };
 
 }  // namespace app
