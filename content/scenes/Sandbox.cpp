@@ -1,10 +1,13 @@
 // The test arena: a sandy island over water (the kill zone), a ramp up to a raised deck, a few
 // crates, roaming zones and path junctions, four AI fighters and the user's fighter. Tests,
 // the autopilot and the demo use it.
+#include "content/scenes/Sandbox.h"
+
+#include <cmath>
+#include <string>
+
 #include "content/prefabs/Fighter.h"
 #include "content/prefabs/Services.h"
-#include "content/scenes/Sandbox.h"
-#include <cmath>
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
