@@ -1,9 +1,10 @@
 // The arena as the headless runner plays it: a level with ten fighters and its hazards, the
 // autopilot on the user's fighter, no window and no drawing, on one core.
 //
-//   BM_ArenaMatch/N   one whole match of Game_N, from the scene load to the `match` event. While
-//                     the arena moves (after the intro, outside the boss alert) every frame is
-//                     timed, and so is Bullet's own step of the same world inside those frames:
+//   BM_ArenaMatch/N   30 simulated seconds of Game_N from its scene load: the intro, the match
+//                     and the fight that goes on after it is decided. While the arena moves
+//                     (after the intro, outside the boss alert) every frame is timed, and so is
+//                     Bullet's own step of the same world inside those frames:
 //                     `arena_vs_bare` is the frames' wall time over the bare steps' wall time (both
 //                     per simulated second, so the 60 Hz frames against the 50 Hz steps need no
 //                     correction). `realtime_factor` is simulated seconds over wall seconds,
@@ -29,8 +30,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kLevels = 10;
-/// A match the autopilot has not decided after this much simulated time is stopped there.
-constexpr double kMatchCap = 300.0;
+/// Simulated seconds of each level measured from its load: the intro, the match (which the
+/// autopilot often loses early) and the fight of the rest that goes on behind the results.
+constexpr double kWindow = 30.0;
 
 double Since(SteadyClock::time_point t0) { return std::chrono::duration<double>(SteadyClock::now() - t0).count(); }
 
@@ -44,7 +46,8 @@ void BM_ArenaMatch(benchmark::State& state) {
         long frames = 0, playFrames = 0;
         std::uint64_t playSteps = 0;
         int fighters = -1;
-        while (!run.decided() && run.now() - start < kMatchCap) {
+        double decidedAt = -1;
+        while (run.now() - start < kWindow - 1e-9) {
             const bool playing = run.playing();
             const double b0 = bench::ArenaRun::bulletSeconds();
             const std::uint64_t s0 = run.physicsSteps();
@@ -54,6 +57,7 @@ void BM_ArenaMatch(benchmark::State& state) {
             wall += dt;
             ++frames;
             if (frames == 1) fighters = run.liveFighters();
+            if (decidedAt < 0 && run.decided()) decidedAt = run.now() - start;
             if (playing) {
                 playWall += dt;
                 playBullet += bench::ArenaRun::bulletSeconds() - b0;
@@ -79,6 +83,8 @@ void BM_ArenaMatch(benchmark::State& state) {
         state.counters["fighters"] = fighters;
         state.counters["deaths"] = run.deaths();
         state.counters["decided"] = run.decided() ? 1 : 0;
+        state.counters["decided_at_s"] = decidedAt;
+        state.counters["live_at_end"] = run.liveFighters();
         state.counters["victory"] = run.result() == "victory" ? 1 : 0;
     }
 }

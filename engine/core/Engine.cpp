@@ -70,12 +70,14 @@ void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
 // ---------------------------------------------------------------- objects and lifecycle
 
 void Engine::OnObjectCreated(GameObject* go) {
+    ++structureVersion_;
     go->objectIndex_ = owned_.size();
     owned_.emplace_back(go);
     objects_.push_back(go);
 }
 
 void Engine::OnComponentAdded(Component* c) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->engineIndex_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -439,6 +441,7 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
             owned_[i].reset();
         }
     }
+    ++structureVersion_;  // freed components leave FindObjectsOfType's lists
     compactNeeded_ = true;
 }
 

@@ -110,18 +110,31 @@ public:
     const std::vector<GameObject*>& allObjects() const { return objects_; }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (GameObject* go : objects_) {
-            if (!go || !go->alive()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (auto& c : go->components()) {
-                auto* t = dynamic_cast<T*>(c.get());
-                if (!t || !c->alive()) continue;
-                if (!includeInactive) {
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+        // Every component of type T, alive or not, active or not, is listed once per change of
+        // the object set (an object or component created or freed); each call then filters the
+        // list instead of testing the type of every component of every object.
+        TypeCache& cache = typeCaches_[std::type_index(typeid(T))];
+        if (cache.version != structureVersion_) {
+            cache.items.clear();
+            for (GameObject* go : objects_) {
+                if (!go || !go->alive()) continue;
+                for (auto& c : go->components()) {
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        cache.items.push_back({c.get(), dynamic_cast<Behaviour*>(c.get()), static_cast<void*>(t)});
                 }
-                out.push_back(t);
             }
+            cache.version = structureVersion_;
+        }
+        std::vector<T*> out;
+        for (const TypeCache::Item& item : cache.items) {
+            if (!item.component->alive()) continue;
+            GameObject* go = item.component->gameObject();
+            if (!go->alive()) continue;
+            if (!includeInactive) {
+                if (!go->activeInHierarchy()) continue;
+                if (item.behaviour && !item.behaviour->enabled()) continue;
+            }
+            out.push_back(static_cast<T*>(item.typed));
         }
         return out;
     }
@@ -153,6 +166,8 @@ public:
     // Internal hooks for GameObject/Behaviour.
     void OnObjectCreated(GameObject* go);
     void OnComponentAdded(Component* c);
+    /// A component joins an object's list (before its attach hook runs).
+    void OnComponentAttaching() { ++structureVersion_; }
     void RefreshBehaviour(Behaviour* b);
     void OnHierarchyActiveChanged(GameObject* go);
     Scene* sceneForNewObjects() const { return activeScene_.get(); }
@@ -194,6 +209,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
     std::vector<GameObject*> objects_;                // creation order, null once freed
     std::vector<Behaviour*> behaviours_;              // creation order, null once freed
+    /// Bumped whenever an object or component is created or freed (FindObjectsOfType's lists).
+    std::uint64_t structureVersion_ = 0;
+    struct TypeCache {
+        struct Item {
+            Component* component;
+            Behaviour* behaviour;  // the same component, when it is one
+            void* typed;           // the same component as the listed type
+        };
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Item> items;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> constructionQueue_;
     int constructionDepth_ = 0;
