@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTextures.h"
@@ -71,8 +73,9 @@ engine::SkinnedMeshRenderer* Figure(Transform* parent) {
     skin->material()->SetFloat("_Glossiness", 0.35f);
     skin->AddPart(bone("Torso", {0, 0.95f, 0}, {0, 0, 0}), Mesh::Capsule(0.26f, 0.9f, 16, 4));
     skin->AddPart(bone("Head", {0, 1.62f, 0}, {0, 0, 0}), Mesh::Sphere(0.27f, 20, 14));
-    skin->AddPart(bone("Arm.L", {-0.42f, 1.42f, 0}, {0, 0, -35}), Mesh::Capsule(0.1f, 0.75f, 12, 4), {0, 0.3f, 0});
-    skin->AddPart(bone("Arm.R", {0.42f, 1.42f, 0}, {0, 0, 35}), Mesh::Capsule(0.1f, 0.75f, 12, 4), {0, 0.3f, 0});
+    // Arms up in a V: a capsule along +y, tipped outwards from each shoulder.
+    skin->AddPart(bone("Arm.L", {-0.3f, 1.3f, 0}, {0, 0, 28}), Mesh::Capsule(0.1f, 0.85f, 12, 4), {0, 0.38f, 0});
+    skin->AddPart(bone("Arm.R", {0.3f, 1.3f, 0}, {0, 0, -28}), Mesh::Capsule(0.1f, 0.85f, 12, 4), {0, 0.38f, 0});
     skin->AddPart(bone("Leg.L", {-0.15f, 0.42f, 0}, {0, 0, -4}), Mesh::Capsule(0.12f, 0.85f, 12, 4));
     skin->AddPart(bone("Leg.R", {0.15f, 0.42f, 0}, {0, 0, 4}), Mesh::Capsule(0.12f, 0.85f, 12, 4));
     // Eyes and a crown.
@@ -101,15 +104,33 @@ GameObject* BuildPodiumStage(Wobbet::UIGameOver& results) {
 
     GameObject* camGo = GameObject::Create("PodiumCamera", stage->transform());
     camGo->layer = kPodiumLayer;
-    camGo->transform()->SetLocalPosition({0, 2.4f, -6.2f});
-    camGo->transform()->LookAt(kStage + Vector3(0, 1.75f, 0));
+    camGo->transform()->SetLocalPosition({0, 2.2f, -7.4f});
+    camGo->transform()->LookAt(kStage + Vector3(0, 2.55f, 0));
     auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->fieldOfView = 42;
+    cam->fieldOfView = 33;
     cam->depth = 5;
     cam->cullingMask = 1 << kPodiumLayer;
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = Color(0.55f, 0.8f, 1.0f, 1);
     cam->rect = engine::Rect(0, kPictureBottom, 1, 1 - kPictureBottom);
+    // Confetti over the podium on a victory (part of the victory group).
+    GameObject* confetti = GameObject::Create("Confetti", stage->transform());
+    confetti->layer = kPodiumLayer;
+    confetti->transform()->SetLocalPosition({0, 0.2f, 1.5f});
+    confetti->transform()->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+    auto* ps = confetti->AddComponent<engine::ParticleSystem>();
+    engine::ParticlePresets::Confetti(*ps);
+    // A first burst, then a light steady shower round the figure.
+    ps->loop = true;
+    ps->duration = 1.5f;
+    ps->bursts = {{0.0f, 40}};
+    ps->rateOverTime = 14.0f;
+    ps->startSpeed = {5.0f, 8.0f};
+    ps->shapeAngle = 50.0f;
+    ps->startSize = {0.1f, 0.18f};
+    confetti->SetActive(false);
+    results.victoryGroup.emplace_back(confetti);
+
     stage->SetActive(false);
     results.podiumCamera = stage;
     return stage;
@@ -120,7 +141,7 @@ GameObject* BuildPodiumStage(Wobbet::UIGameOver& results) {
 Wobbet::UIGameOver* BuildArenaResults() {
     engine::Canvas* canvas = ScreenCanvas("Results", 20);
     auto* results = canvas->gameObject()->AddComponent<Wobbet::UIGameOver>();
-    results->playerHighlight = palette::gold;
+    results->playerHighlight = Color(0.98f, 0.42f, 0.05f, 1);
 
     RectTransform* panel = Fill("GameOverPanel", canvas->transform());
     results->gameOver = panel->gameObject();
@@ -134,12 +155,12 @@ Wobbet::UIGameOver* BuildArenaResults() {
     bg->color = Color::white();
 
     // Titles over the picture.
-    RectTransform* victory = Rect("VictoryTitle", panel, {0.5f, 1}, {0, -60}, {1000, 170});
-    Label(victory, "VICTORY!", 130, palette::gold, TextAnchor::MiddleCenter, true, 7, Color(0.5f, 0.25f, 0, 0.85f));
-    RectTransform* defeat = Rect("DefeatTitle", panel, {0.5f, 1}, {0, -60}, {1000, 250});
-    Label(Rect("Big", defeat, {0.5f, 1}, {0, 0}, {1000, 160}), "DEFEAT", 130, Color(1, 0.42f, 0.42f, 1),
+    RectTransform* victory = Rect("VictoryTitle", panel, {0.5f, 1}, {0, -40}, {1000, 160});
+    Label(victory, "VICTORY!", 120, palette::gold, TextAnchor::MiddleCenter, true, 7, Color(0.5f, 0.25f, 0, 0.85f));
+    RectTransform* defeat = Rect("DefeatTitle", panel, {0.5f, 1}, {0, -40}, {1000, 210});
+    Label(Rect("Big", defeat, {0.5f, 1}, {0, 0}, {1000, 140}), "DEFEAT", 120, Color(1, 0.42f, 0.42f, 1),
           TextAnchor::MiddleCenter, true, 7, Color(0.3f, 0, 0, 0.85f));
-    Label(Rect("Small", defeat, {0.5f, 0}, {0, 0}, {1000, 80}), "You were knocked out!", 50, palette::white,
+    Label(Rect("Small", defeat, {0.5f, 0}, {0, 0}, {1000, 70}), "You were knocked out!", 46, palette::white,
           TextAnchor::MiddleCenter, true, 3, Color(0, 0, 0, 0.6f));
     results->victoryGroup.emplace_back(victory->gameObject());
     results->gameOverGroup.emplace_back(defeat->gameObject());

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/Wobbet/ArenaFeedback.h"
@@ -54,6 +55,9 @@ void UIGameOver::GameOver(bool isVictory) {
     ArenaFeedback::Play(isVictory ? Tamsel::AudioList::Win : Tamsel::AudioList::Lose);
     if (auto* stick = engine::FindObjectOfType<engine::Joystick>()) stick->gameObject()->SetActive(false);
     if (engine::GameObject* panel = gameOver.get()) panel->SetActive(true);
+    // The fighters' floating labels would show through the podium picture: the panel hides them.
+    for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>())
+        if (c->renderMode == engine::RenderMode::WorldSpace) c->SetEnabled(false);
     if (engine::GameObject* cam = podiumCamera.get()) cam->SetActive(true);
     if (UI* hud = UI::instance.get()) hud->gameObject()->SetActive(false);
     for (auto& g : gameOverGroup)

@@ -50,7 +50,8 @@ public:
     /// highlighted and its place label pulsing; stops at the last line.
     void LoadScoreResult();
     /// Opens the panel: podium pop, win or lose sound, hides the joystick and the HUD, shows the
-    /// victory or the defeat group.
+    /// victory or the defeat group. It also hides the fighters' floating name labels (world-space
+    /// canvases), which would otherwise show through the podium picture.
     void GameOver(bool isVictory);
 
 protected:
