@@ -63,6 +63,8 @@ constexpr int kFighterLayer = Wobbet::RagdollController::FighterLayer;
 /// Reach sphere radius in the figure's units; the blow's query radius is this × √3 (its local
 /// scale is 1), about 0.78 units around the fist.
 constexpr float kReachRadius = 0.45f;
+/// Mass of the root (hips) body, kg.
+constexpr float kRootMass = 10.0f;
 
 // Joint springs by bone name: legs strong enough to carry the body, arms and head floppy.
 // Masses (kg) as well: the solver caps a spring's stiffness by the inertia of the bone it turns
@@ -137,6 +139,9 @@ void TuneJoints(GameObject& root) {
         // The fighter re-applies its anchors after every growth step: keep them fixed.
         hj->SetAutoConfigureConnectedAnchor(false);
     }
+    // The root carries the walk, the ramp forces (Slope: 600 N up, 150 N down for one step each)
+    // and the blows' share of the hips: heavy enough that a ramp lifts rather than launches it.
+    root.GetComponent<engine::Rigidbody>()->SetMass(kRootMass);
     for (auto* rb : root.GetComponentsInChildren<engine::Rigidbody>()) {
         rb->SetAngularDrag(0.8f);
         rb->SetDrag(0.05f);

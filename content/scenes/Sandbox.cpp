@@ -87,7 +87,8 @@ void PlaceIsland() {
     const Quaternion rot = Quaternion::Euler(0, 0, -angle);
     const Vector3 normal = rot * Vector3::up();
     const Vector3 mid{-h + deckW + run * 0.5f, deckH * 0.5f, deckCentre.z};
-    GameObject* ramp = Block("Ramp", mid - normal * (thick * 0.5f), {len, thick, 4.0f}, Color::Lerp(wood, sand, 0.4f), rot);
+    // Its top end stands a little proud of the deck: a lip there would catch the fighters' feet.
+    GameObject* ramp = Block("Ramp", mid - normal * (thick * 0.5f - 0.03f), {len, thick, 4.0f}, Color::Lerp(wood, sand, 0.4f), rot);
     ramp->tag = Wobbet::RagdollController::GROUND_TAG;
     ramp->AddComponent<Wobbet::Slope>();
 

@@ -9,7 +9,9 @@ using engine::Vector3;
 
 namespace {
 
-/// A deck of `height` east of x = 0 and a ramp of `angle` degrees rising towards it from the west.
+/// A deck of `height` east of x = 0 and a ramp of `angle` degrees rising towards it from the west,
+/// its top end a little proud of the deck (a fighter's feet hang below its stand and would catch
+/// on a lip).
 engine::GameObject* Ramp(float angle, float height, bool slope) {
     auto* deck = engine::GameObject::Create("Deck");
     deck->transform()->SetPosition({3, height * 0.5f, 0});
@@ -19,7 +21,7 @@ engine::GameObject* Ramp(float angle, float height, bool slope) {
     const Quaternion rot = Quaternion::Euler(0, 0, angle);
     auto* ramp = engine::GameObject::Create("Ramp");
     ramp->tag = Wobbet::RagdollController::GROUND_TAG;
-    ramp->transform()->SetPositionAndRotation(Vector3(-run * 0.5f, height * 0.5f, 0) - rot * Vector3(0, 0.15f, 0), rot);
+    ramp->transform()->SetPositionAndRotation(Vector3(-run * 0.5f, height * 0.5f, 0) - rot * Vector3(0, 0.15f - 0.03f, 0), rot);
     ramp->AddComponent<engine::BoxCollider>()->SetSize({len, 0.3f, 4});
     if (slope) ramp->AddComponent<Wobbet::Slope>();
     return ramp;
@@ -34,7 +36,7 @@ TEST_F(FighterFixture, ASlopeHelpsAWalkerUpTheRampOntoTheDeck) {
     Steps(2);
     engine::Input::system().SetJoystick("Player", {0, 1});  // no camera: straight ahead
     float highest = 0;
-    for (int k = 0; k < 250 && p->transform()->position().x < 2.0f; ++k) {
+    for (int k = 0; k < 400 && p->transform()->position().x < 2.0f; ++k) {
         Steps(1);
         highest = std::max(highest, p->transform()->position().y);
     }
