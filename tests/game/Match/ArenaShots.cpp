@@ -25,6 +25,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/render/Camera.h"
+#include "game/Wobbet/CameraController.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
@@ -95,7 +97,13 @@ struct Shots {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "docs";
+    // arena_screenshots [--overview] [OUT_DIR]: --overview draws each level from above instead.
+    bool overview = false;
+    std::string out = "docs";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--overview") overview = true;
+        else out = argv[i];
+    }
     std::filesystem::create_directories(out);
     render_test::XvfbDisplay display;
     if (!display.ok()) {
@@ -136,6 +144,33 @@ int main(int argc, char** argv) {
         auto* helper = engine::GameObject::Create("ShotActions");
         engine::Object::DontDestroyOnLoad(helper);
         Shots s{eng, clock, *window, helper->AddComponent<FrameActions>()};
+        [&] {
+
+        if (overview) {
+            // Each level seen from high above its middle, a few seconds in.
+            bool all = true;
+            for (int n = 0; n < 10; ++n) {
+                const std::string name = "Game_" + std::to_string(n);
+                if (n == 0) eng.LoadSceneNow(name);
+                else {
+                    engine::SceneManager::LoadScene(name);
+                    s.Frame();
+                }
+                s.RunFor(3.0);
+                s.During([] {
+                    if (auto* follow = Wobbet::CameraController::instance.get()) follow->StopFollow();
+                    if (auto* cam = engine::Camera::main()) {
+                        cam->transform()->SetPosition({0, 34, -25});
+                        cam->transform()->LookAt({0, 0, 0});
+                    }
+                });
+                s.RunFor(0.5);
+                all = s.Take(out + "/arena-level-" + std::to_string(n) + ".png") && all;
+            }
+            rc = all ? 0 : 1;
+            engine::RenderSystem::Get().SetBackend(nullptr);
+            return;
+        }
 
         // Mid-match: a few credited kills (the key I) put the user's fighter on top, crowned.
         eng.LoadSceneNow("Game_0");
@@ -195,6 +230,7 @@ int main(int argc, char** argv) {
         ok = s.Take(out + "/arena-defeat.png") && ok;
         rc = ok ? 0 : 1;
         engine::RenderSystem::Get().SetBackend(nullptr);
+        }();
     }
     window.reset();
     std::error_code ec;
