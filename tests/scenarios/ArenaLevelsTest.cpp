@@ -193,3 +193,27 @@ TEST(ArenaDeterminism, TheSameLevelSeedAndScriptGiveTheSameTraceTwice) {
     EXPECT_NE(ta.find("\"ev\":\"death\""), std::string::npos) << "the run should contain some fighting";
     EXPECT_EQ(ta, tb);
 }
+
+TEST(ArenaRestart, TheHudRestartButtonPlaysTheButtonSoundAndLoadsARandomLevel) {
+    const std::string dir = scenario::TempDir("arena-restart");
+    const std::string script = scenario::WriteFile(dir, "input.json", R"({"events":[
+ {"t":2.0,"button":"RestartButton"}]})");
+    const auto r = scenario::Run({"--headless", "--scene", "Game_4", "--seed", "5", "--input", script, "--seconds", "4"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto scenes = r.Events("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    const std::string next = scenes[1]["name"];
+    EXPECT_EQ(next.rfind("Game_", 0), 0u) << next;
+    EXPECT_EQ(scenes[1]["index"], std::stoi(next.substr(5)));
+    // The button sound comes before the new level, in the frame of the click.
+    bool btnBefore = false;
+    for (const auto& l : r.trace) {
+        if (l["ev"] == "scene" && l["name"] == next && l["frame"] > scenes[0]["frame"]) break;
+        if (l["ev"] == "sound" && l["key"] == "Btn") btnBefore = true;
+    }
+    EXPECT_TRUE(btnBefore);
+    // The new level runs its own intro: the time scale is back to 1 at the end.
+    const auto ts = r.Events("timescale");
+    ASSERT_FALSE(ts.empty());
+    EXPECT_EQ(ts.back()["value"], 1.0);
+}
