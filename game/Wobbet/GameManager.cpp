@@ -157,11 +157,8 @@ void GameManager::EndBossAlert() {
 }
 
 void GameManager::OnDisable() {
-    // The alert's resume runs on this manager; once deactivated it never comes.
-    if (alertFreezing_ && !gameObject()->activeInHierarchy()) {
-        alertFreezing_ = false;
-        engine::Time::timeScale = 1.0f;
-    }
+    // The alert's resume runs on this manager; once deactivated it never comes, so end it now.
+    if (alertFreezing_ && !gameObject()->activeInHierarchy()) EndBossAlert();
 }
 
 void GameManager::OnDestroy() {

@@ -143,6 +143,7 @@ TEST_F(RestartFixture, DeactivatingTheManagerDuringTheBossAlertGivesTheTimeScale
     ASSERT_EQ(engine::Time::timeScale.value(), 0.0f);
     During([&] { gm->gameObject()->SetActive(false); });
     EXPECT_EQ(engine::Time::timeScale.value(), 1.0f);
+    EXPECT_FALSE(hud->bossAlert->activeSelf());
     Seconds(3);
     EXPECT_EQ(engine::Time::timeScale.value(), 1.0f);
 }
