@@ -954,7 +954,19 @@ void WorldImpl::DetectTransformChanges() {
             const ColliderShape sh = c->c->shape();
             const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
             const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
-            if (!Close(objLocal, c->objLocal)) MarkDirty(c);
+            if (Close(objLocal, c->objLocal)) return;
+            if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
+                // A trigger that follows the body moved on it (an animated reach sphere): moving
+                // it is enough; rebuilding would take it out of the broadphase and put it back.
+                c->objLocal = objLocal;
+                c->local = b.comInv * objLocal;
+                const btTransform w = b.body->getWorldTransform() * c->local;
+                c->object->setWorldTransform(w);
+                c->object->setInterpolationWorldTransform(w);
+                if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
+                return;
+            }
+            MarkDirty(c);
         };
         for (ColliderState* c : b.parts) checkChild(c);
         for (ColliderState* c : b.triggers) checkChild(c);
