@@ -236,6 +236,20 @@ bool OnGround(const Level& l, Point p) {
 
 }  // namespace
 
+void AddMoats(Level& l) {
+    for (const Platform& p : l.platforms) {
+        bool onFloor = false;
+        for (const Floor& f : l.floors) onFloor = onFloor || Inside(f, p.center);
+        if (!onFloor) continue;
+        const float w = p.size.w / 2, d = p.size.d / 2, m = kMoatWidth;
+        // West and east strips run the full height, north and south fit between them.
+        l.holes.push_back({{p.center.x - w - m / 2, 0, p.center.z}, {m, p.size.d + 2 * m}});
+        l.holes.push_back({{p.center.x + w + m / 2, 0, p.center.z}, {m, p.size.d + 2 * m}});
+        l.holes.push_back({{p.center.x, 0, p.center.z - d - m / 2}, {p.size.w, m}});
+        l.holes.push_back({{p.center.x, 0, p.center.z + d + m / 2}, {p.size.w, m}});
+    }
+}
+
 void Validate(const Level& l) {
     if (l.floors.empty()) Fail(l, "floors", "needs at least one floor");
     if (l.waypoints.empty()) Fail(l, "waypoints", "needs at least one waypoint (every roaming point comes from one)");
@@ -294,6 +308,7 @@ Level LoadLevel(const std::string& sceneName) {
     Level level;
     engine::FromJsonText(ss.str(), level, path.string());
     level.file = path.string();
+    AddMoats(level);
     Validate(level);
     return level;
 }
@@ -465,10 +480,15 @@ void BuildFloors(const Level& l, Transform* parent) {
     }
     for (size_t i = 0; i < l.holes.size(); ++i) {
         const Hole& h = l.holes[i];
-        GameObject* hole = Piece("Hole" + std::to_string(i), parent, {h.center.x, -0.5f - 0.7f, h.center.z});
+        // The trigger fills the opening from just under the floor's top down into the sea, and
+        // reaches a little under its rims, so a fighter wedged in the opening or hanging on its
+        // edge dies too instead of hanging there for good.
+        const float holeTop = GroundAt(l, h.center) - 0.05f, holeBottom = kSeaLevel - 1.0f;
+        GameObject* hole = Piece("Hole" + std::to_string(i), parent,
+                                 {h.center.x, (holeTop + holeBottom) / 2, h.center.z});
         hole->layer = content::kHazardLayer;
         auto* trigger = hole->AddComponent<engine::BoxCollider>();
-        trigger->SetSize({h.size.w, 1.4f, h.size.d});
+        trigger->SetSize({h.size.w + 0.6f, holeTop - holeBottom, h.size.d + 0.6f});
         trigger->SetIsTrigger(true);
         hole->AddComponent<Wobbet::HoleSuck>();
         // A dark well inside, so the opening reads as a deep hole.

@@ -37,7 +37,9 @@ struct Hole {
     Point center;
     Extent size{2, 2};
 };
-/// A raised block with a walkable top at `height`.
+/// A raised block with a walkable top at `height`. One that stands on a floor gets a moat round
+/// it (holes kMoatWidth wide), so the only way up is a ramp across it: nobody can stand at its
+/// foot right under someone standing on its edge, where neither could ever reach the other.
 struct Platform {
     Point center;
     Extent size{4, 4};
@@ -119,11 +121,16 @@ struct Level {
     bool exploreOnDeath = false;
 };
 
+/// Width of the moat round a platform that stands on a floor.
+inline constexpr float kMoatWidth = 1.2f;
+
 /// Where level files live: `<content>/levels`.
 std::string LevelFolder();
 /// Reads and checks `<LevelFolder()>/<sceneName>.json`; a malformed or incomplete file throws
 /// engine::DataError naming the file and the field.
 Level LoadLevel(const std::string& sceneName);
+/// Adds the moats of the platforms that stand on floors to the level's holes (LoadLevel does it).
+void AddMoats(Level& level);
 /// The checks LoadLevel runs: at least one waypoint and one floor, the user's fighter and at
 /// least three AI fighters on a floor, known kinds and axes, holes inside unturned floors.
 void Validate(const Level& level);
