@@ -28,7 +28,9 @@ Color ColorGradient::Evaluate(float t) const {
     return keys.back().color;
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
+    // As the engine the game was made for: a system set to play on awake plays whenever its
+    // object becomes active, so pooled effects play again each time they are taken.
     if (playOnAwake) Play();
 }
 

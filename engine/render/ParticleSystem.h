@@ -140,7 +140,7 @@ public:
     static void ResetSeeds();
 
 protected:
-    void Awake() override;
+    void OnEnable() override;
     void OnAttached() override;
     void OnDetached() override;
 

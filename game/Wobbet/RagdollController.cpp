@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Tamsel/Core/Delegate.h"
+#include "game/Tamsel/Pool/Pool.h"
+#include "game/Tamsel/Pool/PoolManager.h"
 #include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/AttackablePath.h"
 #include "game/Wobbet/Crown.h"
@@ -33,9 +35,28 @@ using engine::Vector3;
 
 namespace {
 
-/// Builds a template at a world position; removes it after `lifetime` seconds when > 0.
+/// The pool that holds copies of an effect template, if the Pool asset has one for it.
+bool PooledEffect(const std::string& name, Tamsel::PoolList& key) {
+    for (Tamsel::PoolList k : {Tamsel::PoolList::AttackImpact, Tamsel::PoolList::PropsImpact}) {
+        if (Tamsel::PoolListName(k) != name) continue;
+        key = k;
+        return Tamsel::PoolManager::instance && Tamsel::Pool::Has(k);
+    }
+    return false;
+}
+
+/// Shows a template at a world position for `lifetime` seconds (scaled time; when > 0): a pooled
+/// copy handed back to its pool afterwards where the pool has one, else a new copy destroyed then.
 void SpawnEffect(const TemplateRef& ref, Vector3 position, float lifetime) {
     if (!ref.assigned()) return;
+    Tamsel::PoolList key;
+    if (lifetime > 0.0f && PooledEffect(ref.name, key)) {
+        engine::Ref<engine::GameObject> go = Tamsel::Pool::GetPool(key, position, Quaternion::identity())->gameObject();
+        Tamsel::Delegate::ScheduleWithTimeScaled(Tamsel::PoolManager::instance, lifetime, [go] {
+            if (go) go->SetActive(false);
+        });
+        return;
+    }
     engine::Prefab prefab = ref.get();
     if (!prefab) return;
     engine::GameObject* go = engine::Instantiate(prefab, position, Quaternion::identity());

@@ -74,6 +74,11 @@ engine::GameObject* Pool::Take(PoolList key, bool active) {
     return go;
 }
 
+bool Pool::Has(PoolList key) {
+    Pool* pool = instance();
+    return pool && pool->poolHolder.count(PoolListName(key)) > 0;
+}
+
 void Pool::DisableAll() {
     Pool* pool = instance();
     if (!pool) return;

@@ -59,6 +59,8 @@ public:
             }
         }
     }
+    /// Whether the Pool asset has a pool for this key.
+    static bool Has(PoolList key);
     /// Makes every pooled object that still exists free.
     static void DisableAll();
     /// An identifier-safe key from a display name (same rule as the audio keys).
