@@ -422,6 +422,7 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
         GameObject* g = c->gameObject();
         auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(g->components());
         comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+        g->ForgetLookups();
     }
     for (GameObject* g : objects) {
         g->Kill();

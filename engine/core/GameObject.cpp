@@ -24,6 +24,7 @@ GameObject* GameObject::Allocate(std::string n) {
 
 void GameObject::AttachTransform(std::unique_ptr<Transform> t, Transform* parent) {
     Engine::current().OnComponentAttaching();
+    ForgetLookups();
     t->gameObject_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -33,6 +34,7 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t, Transform* parent
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Engine::current().OnComponentAttaching();
+    ForgetLookups();
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,8 +47,23 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        // Answers, found or not, are remembered per type until the object's component list
+        // changes (tests of many colliders' objects for a marker component are common); one
+        // that has died since is looked up again.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type != type) continue;
+            if (!l.component) return nullptr;
+            if (l.component->alive()) return static_cast<T*>(l.typed);
+            break;
+        }
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) {
+                Remember(type, c.get(), const_cast<void*>(static_cast<const void*>(t)));
+                return t;
+            }
+        }
+        Remember(type, nullptr, nullptr);
         return nullptr;
     }
     template <class T>
@@ -104,9 +120,27 @@ private:
         for (Transform* ch : transform_->children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
+    struct Lookup {
+        const std::type_info* type;
+        Component* component;  // null: none of that type
+        void* typed;           // the component as that type
+    };
+    void Remember(const std::type_info* type, Component* c, void* typed) const {
+        for (Lookup& l : lookups_)
+            if (l.type == type) {
+                l.component = c;
+                l.typed = typed;
+                return;
+            }
+        lookups_.push_back({type, c, typed});
+    }
+    /// The component list changed: nothing remembered holds.
+    void ForgetLookups() const { lookups_.clear(); }
+
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -42,3 +42,27 @@ TEST(FindObjectsOfType, FollowsEveryChangeBetweenCalls) {
     EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{d}));
     EXPECT_EQ(FindObjectsOfType<Behaviour>(true).size(), 3u);
 }
+
+// GetComponent remembers its answers per object: they must follow components added after a
+// miss, a destroyed component (the next of that type answers), and the object's own list order.
+TEST(GetComponent, FollowsAddedAndDestroyedComponents) {
+    testing_support::World w;
+    GameObject* go = GameObject::Create("G");
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+    auto* other = go->AddComponent<Other>();
+    auto* first = go->AddComponent<Marker>();
+    auto* second = go->AddComponent<Marker>();
+    EXPECT_EQ(go->GetComponent<Marker>(), first) << "a miss is forgotten when a component comes";
+    EXPECT_EQ(go->GetComponent<Behaviour>(), other) << "the first in the object's list";
+    EXPECT_EQ(go->GetComponent<const Marker>(), first);
+
+    Object::Destroy(first);
+    w.Step();
+    EXPECT_EQ(go->GetComponent<Marker>(), second);
+    Object::Destroy(second);
+    Object::Destroy(other);
+    w.Step();
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
+    EXPECT_NE(go->GetComponent<Transform>(), nullptr);
+}
