@@ -1,5 +1,7 @@
 #include "content/prefabs/ArenaHud.h"
 
+#include <cstdint>
+
 #include <cmath>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPrefab.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/Tamsel/Animation/ImageAnimation.h"
 #include "game/Tamsel/Core/Scheduler.h"
 #include "game/Wobbet/RankItem.h"
 #include "game/Wobbet/RankManager.h"
@@ -32,6 +35,32 @@ using engine::Vector2;
 using namespace arena_ui;
 
 namespace {
+
+/// Frames of the kill burst: a soft golden ring growing from the centre and fading out.
+std::vector<std::shared_ptr<engine::Sprite>> KillBurstFrames() {
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    {
+        const int size = 128, count = 8;
+        for (int f = 0; f < count; ++f) {
+            const float t = static_cast<float>(f) / (count - 1);
+            const float radius = (0.18f + 0.3f * t) * size, width = (0.12f - 0.08f * t) * size;
+            const float alpha = 1.0f - 0.85f * t;
+            auto tex = engine::Texture2D::Create(size, size);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float dx = x + 0.5f - size * 0.5f, dy = y + 0.5f - size * 0.5f;
+                    const float d = std::fabs(std::sqrt(dx * dx + dy * dy) - radius) / (width * 0.5f);
+                    if (d >= 1.0f) continue;
+                    const float a = alpha * (1.0f - d * d);
+                    tex->SetPixel(x, y, engine::Color32(255, 214, 80, static_cast<std::uint8_t>(a * 255.0f)));
+                }
+            tex->Apply();
+            out.push_back(engine::Sprite::Create(tex));
+        }
+    }
+    return out;
+}
+
 
 constexpr Vector2 kRowSize{430, 62};
 constexpr float kRowGap = 10;
@@ -143,6 +172,13 @@ ArenaHud BuildArenaHud() {
 
     // Kill flash: pops in on every kill, gone after a second.
     RectTransform* flashRt = Rect("KillFlash", top, {0.5f, 0.62f}, {0, 0}, {700, 160});
+    // A flip-book burst behind the word: a golden shock ring that widens and fades.
+    auto* burstImage = Rect("Burst", flashRt, kCentre, {0, 0}, {560, 560})->gameObject()->AddComponent<engine::Image>();
+    burstImage->raycastTarget = false;
+    auto* burst = burstImage->gameObject()->AddComponent<Tamsel::ImageAnimation>();
+    burst->Frames = KillBurstFrames();
+    burst->frameRate = 24;
+    burstImage->sprite = burst->Frames.front();
     Label(flashRt, "KILL!", 120, palette::gold, TextAnchor::MiddleCenter, true, 6, Color(0.45f, 0.1f, 0, 0.8f));
     auto* pop = flashRt->gameObject()->AddComponent<engine::TweenAnimation>();
     pop->endValue = {1.3f, 1.3f, 1.3f};

@@ -1,5 +1,7 @@
 #include "game/Tamsel/Animation/ImageAnimation.h"
 
+#include "engine/core/GameObject.h"
+
 namespace Tamsel {
 
 engine::Image* ImageAnimation::Image() {

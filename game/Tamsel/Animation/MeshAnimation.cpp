@@ -1,5 +1,7 @@
 #include "game/Tamsel/Animation/MeshAnimation.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/core/Engine.h"
 
 namespace Tamsel {

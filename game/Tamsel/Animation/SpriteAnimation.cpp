@@ -1,5 +1,7 @@
 #include "game/Tamsel/Animation/SpriteAnimation.h"
 
+#include "engine/core/GameObject.h"
+
 namespace Tamsel {
 
 engine::SpriteRenderer* SpriteAnimation::spriteRenderer() {

@@ -1,5 +1,7 @@
 #include "game/Tamsel/Health/Health.h"
 
+#include "engine/core/GameObject.h"
+
 #include "game/Tamsel/Health/HealthManager.h"
 
 namespace Tamsel {
