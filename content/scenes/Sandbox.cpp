@@ -24,7 +24,11 @@
 #include "engine/render/RenderSettings.h"
 #include "game/Wobbet/CameraController.h"
 #include "game/Wobbet/EnemyController.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "game/Tamsel/Health/HealthManager.h"
 #include "game/Wobbet/Fork.h"
+#include "game/Wobbet/KnockdownBars.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/Slope.h"
@@ -172,6 +176,20 @@ std::vector<SandboxLayout::Spot> SandboxLayout::EnemySpots() {
     return {{{-4.5f, 0, 0.5f}, 120}, {{4.5f, 0, -1.0f}, -110}, {{1.0f, 0, 4.5f}, 160}, {{4.5f, 0, 4.5f}, -150}};
 }
 
+/// The debug view's knock-down bars (F3): a small two-tone bar over every fighter.
+static void PlaceKnockdownBars() {
+    auto* go = GameObject::Create("KnockdownBars");
+    go->AddComponent<Wobbet::KnockdownBars>();
+    auto* manager = go->AddComponent<Tamsel::HealthManager>();
+    manager->Source = engine::Prefab("KnockdownBar", [](GameObject& root) {
+        auto tex = engine::Texture2D::Create(64, 8, engine::Color32(90, 230, 120, 255));
+        auto* r = root.AddComponent<engine::SpriteRenderer>();
+        r->sprite = engine::Sprite::Create(tex);
+        root.AddComponent<Tamsel::Health>();
+        root.transform()->SetLocalScale({2.4f, 2.4f, 1.0f});
+    });
+}
+
 void BuildSandbox() {
     RegisterFighterTemplates();
     engine::RenderSettings::skyTopColor = Color(0.35f, 0.65f, 0.97f, 1);
@@ -188,6 +206,7 @@ void BuildSandbox() {
     gm->groundBlood = true;
     gm->exploreOnDeath = false;
     PlaceCameraAndLight(player);
+    PlaceKnockdownBars();
 #ifdef SANDBOX_HAS_JOYSTICK
     BuildArenaJoystick();
 #endif
