@@ -145,15 +145,15 @@ void VisitZone(V& v, Zone& z) {
 }  // namespace content::levels
 
 namespace engine {
-#define WOBBET_LEVEL_RECORD(T, visit)                                                           \
-    template <>                                                                                 \
-    struct JsonCodec<content::levels::T> {                                                      \
-        static Json Write(const content::levels::T&) { return Json::object(); }                 \
-        static void Read(const Json& j, content::levels::T& v, const JsonContext& c) {          \
+#define WOBBET_LEVEL_RECORD(T, visit)                                                                \
+    template <>                                                                                      \
+    struct JsonCodec<content::levels::T> {                                                           \
+        static Json Write(const content::levels::T&) { return Json::object(); }                      \
+        static void Read(const Json& j, content::levels::T& v, const JsonContext& c) {               \
             if (!j.is_object()) c.fail(std::string("expected an object, found ") + JsonTypeName(j)); \
-            JsonReader r(j, c);                                                                 \
-            content::levels::visit(r, v);                                                       \
-        }                                                                                       \
+            JsonReader r(j, c);                                                                      \
+            content::levels::visit(r, v);                                                            \
+        }                                                                                            \
     };
 WOBBET_LEVEL_RECORD(Floor, VisitFloor)
 WOBBET_LEVEL_RECORD(Hole, VisitHole)
@@ -172,10 +172,10 @@ struct JsonCodec<content::levels::Level> {
     static void Read(const Json& j, content::levels::Level& l, const JsonContext& c) {
         if (!j.is_object()) c.fail(std::string("expected an object, found ") + JsonTypeName(j));
         JsonReader v(j, c);
-        content::levels::OnlyKnown(v, {"title", "skyTop", "skyHorizon", "sea", "grass", "cliff", "accent", "floors",
-                                       "holes", "platforms", "ramps", "obstacles", "spinners", "props", "spawners",
-                                       "waypoints", "forks", "player", "enemies", "names", "colors", "groundBlood",
-                                       "exploreOnDeath"});
+        content::levels::OnlyKnown(v, {"title",    "skyTop", "skyHorizon", "sea",         "grass",         "cliff",
+                                       "accent",   "floors", "holes",      "platforms",   "ramps",         "obstacles",
+                                       "spinners", "props",  "spawners",   "waypoints",   "forks",         "player",
+                                       "enemies",  "names",  "colors",     "groundBlood", "exploreOnDeath"});
         v.Field("title", l.title).Field("skyTop", l.skyTop).Field("skyHorizon", l.skyHorizon).Field("sea", l.sea);
         v.Field("grass", l.grass).Field("cliff", l.cliff).Field("accent", l.accent);
         v.Required("floors", l.floors).Field("holes", l.holes).Field("platforms", l.platforms).Field("ramps", l.ramps);
@@ -199,7 +199,9 @@ using engine::ShaderKind;
 using engine::Transform;
 using engine::Vector3;
 
-std::string LevelFolder() { return (engine::Resources::contentRoot() / "levels").string(); }
+std::string LevelFolder() {
+    return (engine::Resources::contentRoot() / "levels").string();
+}
 
 namespace {
 
@@ -207,7 +209,9 @@ namespace {
     throw engine::DataError(l.file, field, reason);
 }
 
-std::string Indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string Indexed(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 bool Inside(const Floor& f, Point p, float margin = 0) {
     // A point on a turned floor is tested in the floor's own frame.
@@ -229,7 +233,8 @@ bool OnGround(const Level& l, Point p) {
     for (const Floor& f : l.floors)
         if (Inside(f, p, 0.6f)) return true;
     for (const Platform& pl : l.platforms)
-        if (std::fabs(p.x - pl.center.x) <= pl.size.w / 2 - 0.5f && std::fabs(p.z - pl.center.z) <= pl.size.d / 2 - 0.5f)
+        if (std::fabs(p.x - pl.center.x) <= pl.size.w / 2 - 0.5f &&
+            std::fabs(p.z - pl.center.z) <= pl.size.d / 2 - 0.5f)
             return true;
     return false;
 }
@@ -276,7 +281,8 @@ void Validate(const Level& l) {
     static const std::set<std::string> kinds{"crate", "rock", "palm", "pillar"};
     for (size_t i = 0; i < l.obstacles.size(); ++i)
         if (!kinds.count(l.obstacles[i].kind))
-            Fail(l, Indexed("obstacles", i) + ".kind", "unknown kind '" + l.obstacles[i].kind + "' (crate, rock, palm, pillar)");
+            Fail(l, Indexed("obstacles", i) + ".kind",
+                 "unknown kind '" + l.obstacles[i].kind + "' (crate, rock, palm, pillar)");
     for (size_t i = 0; i < l.spinners.size(); ++i) {
         const Spinner& s = l.spinners[i];
         if (s.axis != "X" && s.axis != "Y" && s.axis != "Z")
@@ -291,12 +297,14 @@ void Validate(const Level& l) {
         if (s.chance < 0 || s.chance > 100) Fail(l, Indexed("spawners", i) + ".chance", "a percentage 0..100");
         if (s.props.empty()) Fail(l, Indexed("spawners", i) + ".props", "needs at least one prop");
         for (size_t k = 0; k < s.props.size(); ++k)
-            if (!knownProp(s.props[k])) Fail(l, Indexed("spawners", i) + ".props[" + std::to_string(k) + "]", "unknown prop");
+            if (!knownProp(s.props[k]))
+                Fail(l, Indexed("spawners", i) + ".props[" + std::to_string(k) + "]", "unknown prop");
     }
     // Pools shorter than the fighters work (the match manager reuses them) but repeat names: say so.
     const size_t need = l.enemies.size() + 1;
     if (l.names.size() < need || l.colors.size() < l.enemies.size())
-        engine::Debug::LogWarning(l.file + ": the name or colour pool is shorter than the fighters; entries will repeat");
+        engine::Debug::LogWarning(l.file +
+                                  ": the name or colour pool is shorter than the fighters; entries will repeat");
 }
 
 Level LoadLevel(const std::string& sceneName) {
@@ -352,7 +360,8 @@ GameObject* SolidBox(const std::string& name, Transform* parent, Vector3 centre,
 
 /// An obstacle's navigation block: from a little under the floor to its top.
 void BlockNav(GameObject* go, Vector3 size) {
-    go->AddComponent<engine::NavMeshSource>()->SetBox({0, 0.1f, 0}, {size.x + 0.1f, size.y + 0.4f, size.z + 0.1f}, false);
+    go->AddComponent<engine::NavMeshSource>()->SetBox({0, 0.1f, 0}, {size.x + 0.1f, size.y + 0.4f, size.z + 0.1f},
+                                                      false);
 }
 
 struct Cell {
@@ -366,7 +375,8 @@ std::vector<Cell> CutFloor(const Floor& f, const std::vector<Hole>& holes) {
     std::vector<float> xs{fx0, fx1}, zs{fz0, fz1};
     std::vector<Cell> cuts;
     for (const Hole& h : holes) {
-        Cell c{h.center.x - h.size.w / 2, h.center.x + h.size.w / 2, h.center.z - h.size.d / 2, h.center.z + h.size.d / 2};
+        Cell c{h.center.x - h.size.w / 2, h.center.x + h.size.w / 2, h.center.z - h.size.d / 2,
+               h.center.z + h.size.d / 2};
         if (c.x1 <= fx0 || c.x0 >= fx1 || c.z1 <= fz0 || c.z0 >= fz1) continue;
         cuts.push_back(c);
         for (float x : {c.x0, c.x1})
@@ -411,8 +421,12 @@ std::vector<Cell> CutFloor(const Floor& f, const std::vector<Hole>& holes) {
 
 float GroundAt(const Level& l, Point p);
 
-Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
-Color Tint(Color c, Color to, float k) { return Color::Lerp(c, to, k); }
+Color Shade(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, c.a);
+}
+Color Tint(Color c, Color to, float k) {
+    return Color::Lerp(c, to, k);
+}
 
 void BuildSky(const Level& l) {
     engine::RenderSettings::Reset();
@@ -438,8 +452,9 @@ void BuildSea(const Level& l, Transform* parent) {
     // Lighter shallows round every floor.
     int k = 0;
     for (const Floor& f : l.floors) {
-        GameObject* shallow = Piece("Shallows", parent, {f.center.x, kSeaLevel + 0.02f + 0.003f * static_cast<float>(k++), f.center.z},
-                                    Quaternion::Euler(0, f.yaw, 0));
+        GameObject* shallow =
+            Piece("Shallows", parent, {f.center.x, kSeaLevel + 0.02f + 0.003f * static_cast<float>(k++), f.center.z},
+                  Quaternion::Euler(0, f.yaw, 0));
         shallow->transform()->SetLocalScale({f.size.w + 3.0f, 1, f.size.d + 3.0f});
         Paint(shallow, Mesh::Plane(1, 1), Tint(l.sea, Color(0.85f, 1, 0.95f, 1), 0.38f), ShaderKind::Lit, 0.6f);
         shallow->GetComponent<engine::MeshRenderer>()->castShadows = false;
@@ -462,17 +477,20 @@ void BuildFloors(const Level& l, Transform* parent) {
     int n = 0;
     for (const Floor& f : l.floors) {
         std::vector<Cell> cells;
-        if (f.yaw == 0) cells = CutFloor(f, l.holes);
-        else cells.push_back({f.center.x - f.size.w / 2, f.center.x + f.size.w / 2, f.center.z - f.size.d / 2,
-                              f.center.z + f.size.d / 2});
+        if (f.yaw == 0)
+            cells = CutFloor(f, l.holes);
+        else
+            cells.push_back({f.center.x - f.size.w / 2, f.center.x + f.size.w / 2, f.center.z - f.size.d / 2,
+                             f.center.z + f.size.d / 2});
         const Quaternion rot = Quaternion::Euler(0, f.yaw, 0);
         for (const Cell& c : cells) {
             const float w = c.x1 - c.x0, d = c.z1 - c.z0;
             // For a turned floor the one cell is the whole piece, centred on the floor's centre.
-            const float cx = f.yaw == 0 ? (c.x0 + c.x1) / 2 : f.center.x, cz = f.yaw == 0 ? (c.z0 + c.z1) / 2 : f.center.z;
+            const float cx = f.yaw == 0 ? (c.x0 + c.x1) / 2 : f.center.x,
+                        cz = f.yaw == 0 ? (c.z0 + c.z1) / 2 : f.center.z;
             const std::string name = "Floor" + std::to_string(n++);
-            GameObject* slab = SolidBox(name, parent, {cx, f.top - kSlab / 2, cz}, {w, kSlab, d}, rot, l.grass,
-                                        kGroundLayer, 1);
+            GameObject* slab =
+                SolidBox(name, parent, {cx, f.top - kSlab / 2, cz}, {w, kSlab, d}, rot, l.grass, kGroundLayer, 1);
             (void)slab;
             SolidBox(name + "Cliff", parent, {cx, f.top - kSlab - kCliff / 2, cz}, {w, kCliff, d}, rot, l.cliff,
                      kGroundLayer, -1);
@@ -484,8 +502,8 @@ void BuildFloors(const Level& l, Transform* parent) {
         // reaches a little under its rims, so a fighter wedged in the opening or hanging on its
         // edge dies too instead of hanging there for good.
         const float holeTop = GroundAt(l, h.center) - 0.05f, holeBottom = kSeaLevel - 1.0f;
-        GameObject* hole = Piece("Hole" + std::to_string(i), parent,
-                                 {h.center.x, (holeTop + holeBottom) / 2, h.center.z});
+        GameObject* hole =
+            Piece("Hole" + std::to_string(i), parent, {h.center.x, (holeTop + holeBottom) / 2, h.center.z});
         hole->layer = content::kHazardLayer;
         auto* trigger = hole->AddComponent<engine::BoxCollider>();
         trigger->SetSize({h.size.w + 0.6f, holeTop - holeBottom, h.size.d + 0.6f});
@@ -504,7 +522,8 @@ void BuildFloors(const Level& l, Transform* parent) {
             const Vector3 at = alongX ? Vector3(h.center.x, top, h.center.z + sign * (h.size.d + band) / 2)
                                       : Vector3(h.center.x + sign * (h.size.w + band) / 2, top, h.center.z);
             GameObject* rim = Piece("Rim", hole->transform(), at);
-            rim->transform()->SetLocalScale(alongX ? Vector3(h.size.w + 2 * band, 1, band) : Vector3(band, 1, h.size.d));
+            rim->transform()->SetLocalScale(alongX ? Vector3(h.size.w + 2 * band, 1, band)
+                                                   : Vector3(band, 1, h.size.d));
             Paint(rim, Mesh::Plane(1, 1), rimColor, ShaderKind::Lit);
             rim->GetComponent<engine::MeshRenderer>()->castShadows = false;
         }
@@ -520,7 +539,8 @@ void BuildPlatforms(const Level& l, Transform* parent) {
         // The wall reaches down into the sea, so a platform standing in water does not float.
         const float wallTop = p.height - kSlab, wallBottom = -kSlab - kCliff;
         SolidBox(name + "Wall", parent, {p.center.x, (wallTop + wallBottom) / 2, p.center.z},
-                 {p.size.w, wallTop - wallBottom, p.size.d}, Quaternion::identity(), Shade(l.cliff, 0.9f), kGroundLayer, -1);
+                 {p.size.w, wallTop - wallBottom, p.size.d}, Quaternion::identity(), Shade(l.cliff, 0.9f), kGroundLayer,
+                 -1);
     }
     for (size_t i = 0; i < l.ramps.size(); ++i) {
         const Ramp& r = l.ramps[i];
@@ -546,14 +566,16 @@ void BuildPlatforms(const Level& l, Transform* parent) {
             GameObject* plank = GameObject::Create("Plank", ramp->transform());
             const float z = -len / 2 + (static_cast<float>(k) + 0.5f) * len / static_cast<float>(planks);
             plank->transform()->SetLocalPosition({0, thick / 2 + 0.01f, z});
-            Paint(plank, Mesh::Box({r.width * 0.96f, 0.03f, 0.12f}), Shade(Tint(l.accent, Color(0.6f, 0.38f, 0.2f, 1), 0.6f), 0.8f));
+            Paint(plank, Mesh::Box({r.width * 0.96f, 0.03f, 0.12f}),
+                  Shade(Tint(l.accent, Color(0.6f, 0.38f, 0.2f, 1), 0.6f), 0.8f));
         }
     }
 }
 
 float GroundAt(const Level& l, Point p) {
     for (const Platform& pl : l.platforms)
-        if (std::fabs(p.x - pl.center.x) <= pl.size.w / 2 && std::fabs(p.z - pl.center.z) <= pl.size.d / 2) return pl.height;
+        if (std::fabs(p.x - pl.center.x) <= pl.size.w / 2 && std::fabs(p.z - pl.center.z) <= pl.size.d / 2)
+            return pl.height;
     for (const Floor& f : l.floors)
         if (Inside(f, p)) return f.top;
     return 0;
@@ -568,7 +590,8 @@ void BuildObstacles(const Level& l, Transform* parent) {
         if (o.kind == "crate" || o.kind == "pillar") {
             const Vector3 size{o.size.w, o.height, o.size.d};
             const Color c = o.kind == "crate" ? Color(0.78f, 0.55f, 0.3f, 1) : Tint(l.cliff, Color::white(), 0.35f);
-            GameObject* box = SolidBox(name, parent, {o.at.x, base + o.height / 2, o.at.z}, size, rot, c, kGroundLayer, -1);
+            GameObject* box =
+                SolidBox(name, parent, {o.at.x, base + o.height / 2, o.at.z}, size, rot, c, kGroundLayer, -1);
             BlockNav(box, size);
             if (o.kind == "crate") {
                 GameObject* band = GameObject::Create("Band", box->transform());
@@ -593,7 +616,8 @@ void BuildObstacles(const Level& l, Transform* parent) {
             const float h = o.height + 1.5f;
             for (int k = 0; k < 4; ++k) {
                 GameObject* seg = GameObject::Create("Trunk", palm->transform());
-                seg->transform()->SetLocalPosition({0.05f * static_cast<float>(k), h * (static_cast<float>(k) + 0.5f) / 4, 0});
+                seg->transform()->SetLocalPosition(
+                    {0.05f * static_cast<float>(k), h * (static_cast<float>(k) + 0.5f) / 4, 0});
                 Paint(seg, Mesh::Cylinder(0.22f - 0.025f * static_cast<float>(k), h / 4 + 0.05f, 10),
                       k % 2 ? Color(0.62f, 0.45f, 0.28f, 1) : Color(0.55f, 0.39f, 0.24f, 1));
             }
@@ -603,7 +627,8 @@ void BuildObstacles(const Level& l, Transform* parent) {
                 leaf->transform()->SetLocalRotation(Quaternion::Euler(25, static_cast<float>(k) * 60.0f, 0));
                 GameObject* blade = GameObject::Create("Blade", leaf->transform());
                 blade->transform()->SetLocalPosition({0, 0, 1.0f});
-                Paint(blade, Mesh::Box({0.55f, 0.06f, 2.0f}), Shade(Color(0.25f, 0.7f, 0.3f, 1), 0.9f + 0.04f * static_cast<float>(k % 3)));
+                Paint(blade, Mesh::Box({0.55f, 0.06f, 2.0f}),
+                      Shade(Color(0.25f, 0.7f, 0.3f, 1), 0.9f + 0.04f * static_cast<float>(k % 3)));
             }
         }
     }
@@ -629,14 +654,19 @@ void BuildSpinners(const Level& l, Transform* parent) {
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
         auto* rot = rotor->AddComponent<Wobbet::PhysicRotator>();
-        rot->axis = s.axis == "X" ? Wobbet::PhysicRotator::X : s.axis == "Z" ? Wobbet::PhysicRotator::Z : Wobbet::PhysicRotator::Y;
+        rot->axis = s.axis == "X"   ? Wobbet::PhysicRotator::X
+                    : s.axis == "Z" ? Wobbet::PhysicRotator::Z
+                                    : Wobbet::PhysicRotator::Y;
         rot->angularVel = s.speed;
         for (int b = 0; b < s.bars; ++b) {
             // A flat arm lies along local z; a paddle wheel's bars stand in the plane across its axis.
             Quaternion barRot = Quaternion::identity();
-            if (flat) barRot = Quaternion::Euler(0, static_cast<float>(b) * 90.0f, 0);
-            else if (s.axis == "X") barRot = Quaternion::Euler(static_cast<float>(b) * 90.0f, 0, 0);
-            else barRot = Quaternion::Euler(0, 0, static_cast<float>(b) * 90.0f) * Quaternion::Euler(90, 0, 0);
+            if (flat)
+                barRot = Quaternion::Euler(0, static_cast<float>(b) * 90.0f, 0);
+            else if (s.axis == "X")
+                barRot = Quaternion::Euler(static_cast<float>(b) * 90.0f, 0, 0);
+            else
+                barRot = Quaternion::Euler(0, 0, static_cast<float>(b) * 90.0f) * Quaternion::Euler(90, 0, 0);
             GameObject* bar = GameObject::Create("Bar", rotor->transform());
             bar->layer = content::kHazardLayer;
             bar->transform()->SetLocalRotation(barRot);
@@ -646,9 +676,10 @@ void BuildSpinners(const Level& l, Transform* parent) {
             const int bands = 7;
             for (int k = 0; k < bands; ++k) {
                 GameObject* band = GameObject::Create("Band", bar->transform());
-                band->transform()->SetLocalPosition({0, 0, -s.length / 2 + (static_cast<float>(k) + 0.5f) * s.length / bands});
-                Paint(band, Mesh::Box({size.x, size.y, s.length / bands}), k % 2 ? Color::white() : Color(0.92f, 0.2f, 0.22f, 1),
-                      ShaderKind::Lit, 0.45f);
+                band->transform()->SetLocalPosition(
+                    {0, 0, -s.length / 2 + (static_cast<float>(k) + 0.5f) * s.length / bands});
+                Paint(band, Mesh::Box({size.x, size.y, s.length / bands}),
+                      k % 2 ? Color::white() : Color(0.92f, 0.2f, 0.22f, 1), ShaderKind::Lit, 0.45f);
             }
         }
         GameObject* cap = GameObject::Create("Cap", rotor->transform());
@@ -656,7 +687,9 @@ void BuildSpinners(const Level& l, Transform* parent) {
     }
 }
 
-engine::Prefab PropPrefab(const std::string& kind) { return kind == "wheel" ? ArenaWheelPrefab() : ArenaRockPrefab(); }
+engine::Prefab PropPrefab(const std::string& kind) {
+    return kind == "wheel" ? ArenaWheelPrefab() : ArenaRockPrefab();
+}
 
 void BuildProps(const Level& l) {
     for (const Prop& p : l.props) {
@@ -691,7 +724,9 @@ void BuildZones(const Level& l) {
     }
 }
 
-Vector3 StandAt(const Level& l, Point p) { return {p.x, GroundAt(l, p) + content::kFighterRootHeight, p.z}; }
+Vector3 StandAt(const Level& l, Point p) {
+    return {p.x, GroundAt(l, p) + content::kFighterRootHeight, p.z};
+}
 
 /// Turns a fighter about the vertical to face `target` (fighters stand with the −90° roll).
 void Face(GameObject* fighter, Vector3 target) {

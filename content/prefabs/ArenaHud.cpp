@@ -61,7 +61,6 @@ std::vector<std::shared_ptr<engine::Sprite>> KillBurstFrames() {
     return out;
 }
 
-
 constexpr Vector2 kRowSize{430, 62};
 constexpr float kRowGap = 10;
 constexpr Vector2 kTopLeft{0, 1};
@@ -83,8 +82,10 @@ std::shared_ptr<engine::Sprite> SkullSprite() {
             const bool nose = x >= 30 && x < 34 && y >= 24 && y < 30;
             const bool teeth = jaw && y < 15 && (x == 26 || x == 27 || x == 32 || x == 33 || x == 38 || x == 39);
             float a = 0;
-            if (skull < 0 || jaw) a = 1;
-            else if (skull < 1) a = 1 - skull;
+            if (skull < 0 || jaw)
+                a = 1;
+            else if (skull < 1)
+                a = 1 - skull;
             if (eyeL < 0 || eyeR < 0 || nose || teeth) a = 0;
             return Color(1, 1, 1, a);
         });
@@ -114,7 +115,9 @@ void FillRow(GameObject& root) {
 
 }  // namespace
 
-engine::Prefab ArenaRankRowPrefab() { return engine::UIPrefab("RankRow", FillRow); }
+engine::Prefab ArenaRankRowPrefab() {
+    return engine::UIPrefab("RankRow", FillRow);
+}
 
 ArenaHud BuildArenaHud() {
     ArenaHud hud;
@@ -126,7 +129,8 @@ ArenaHud BuildArenaHud() {
     // Level label.
     RectTransform* levelRt = Rect("LevelLabel", top, kTop, {0, -46}, {520, 90});
     Panel(Rect("LevelPill", levelRt, kCentre, {0, 0}, {320, 84}), Color(0, 0, 0, 0.28f), 42)->raycastTarget = false;
-    ui->levelText = Label(levelRt, "LEVEL", 54, palette::white, TextAnchor::MiddleCenter, true, 3, Color(0, 0, 0, 0.5f));
+    ui->levelText =
+        Label(levelRt, "LEVEL", 54, palette::white, TextAnchor::MiddleCenter, true, 3, Color(0, 0, 0, 0.5f));
 
     // Leaderboard: the leading rows in a column, the user's extra row below them.
     RectTransform* board = Rect("Leaderboard", top, kTopLeft, {28, -150}, {kRowSize.x, 3 * kRowSize.y + 2 * kRowGap});

@@ -31,21 +31,27 @@ using namespace arena_ui;
 
 namespace {
 
-float Smooth(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }  // coverage of a signed distance
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Smooth(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}  // coverage of a signed distance
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
     const float dx = (x - cx) / rx, dy = (y - cy) / ry;
     return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
 }
-Color Over(Color base, Color top, float a) { return Color::Lerp(base, Color(top.r, top.g, top.b, 1), a * top.a); }
+Color Over(Color base, Color top, float a) {
+    return Color::Lerp(base, Color(top.r, top.g, top.b, 1), a * top.a);
+}
 
 const Color kBackgrounds[] = {{0.99f, 0.55f, 0.45f, 1}, {0.45f, 0.78f, 0.98f, 1}, {0.62f, 0.9f, 0.45f, 1},
                               {0.98f, 0.82f, 0.3f, 1},  {0.78f, 0.6f, 0.98f, 1},  {0.4f, 0.88f, 0.82f, 1},
                               {0.99f, 0.62f, 0.82f, 1}, {0.7f, 0.74f, 0.82f, 1}};
-const Color kSkins[] = {{1.0f, 0.86f, 0.72f, 1}, {0.94f, 0.74f, 0.56f, 1}, {0.76f, 0.55f, 0.38f, 1},
-                        {0.52f, 0.36f, 0.25f, 1}};
-const Color kHair[] = {{0.2f, 0.14f, 0.1f, 1}, {0.95f, 0.78f, 0.3f, 1}, {0.75f, 0.3f, 0.12f, 1},
-                       {0.15f, 0.15f, 0.2f, 1}, {0.9f, 0.2f, 0.35f, 1}, {0.2f, 0.45f, 0.95f, 1}};
+const Color kSkins[] = {
+    {1.0f, 0.86f, 0.72f, 1}, {0.94f, 0.74f, 0.56f, 1}, {0.76f, 0.55f, 0.38f, 1}, {0.52f, 0.36f, 0.25f, 1}};
+const Color kHair[] = {{0.2f, 0.14f, 0.1f, 1},  {0.95f, 0.78f, 0.3f, 1}, {0.75f, 0.3f, 0.12f, 1},
+                       {0.15f, 0.15f, 0.2f, 1}, {0.9f, 0.2f, 0.35f, 1},  {0.2f, 0.45f, 0.95f, 1}};
 
 std::shared_ptr<engine::Texture2D> Face(int k) {
     const Color bg = kBackgrounds[k % 8];
@@ -125,7 +131,9 @@ std::vector<std::shared_ptr<engine::Sprite>> AvatarPictures(int count) {
     return out;
 }
 
-engine::Prefab ArenaMatchSlotPrefab() { return engine::UIPrefab("MatchSlot", FillSlot); }
+engine::Prefab ArenaMatchSlotPrefab() {
+    return engine::UIPrefab("MatchSlot", FillSlot);
+}
 
 Wobbet::MatchManager* BuildArenaIntro() {
     engine::Canvas* canvas = ScreenCanvas("Matchmaking", 40);

@@ -64,13 +64,14 @@ void BuildWheel(GameObject& root) {
 
     GameObject* roll = GameObject::Create("Roll", root.transform());
     const Quaternion side = Quaternion::Euler(0, 0, 90);  // the disc stands in the y-z plane
-    Visual("Tyre", roll->transform(), Mesh::Cylinder(kWheelRadius, 0.7f, 28), Color(0.18f, 0.18f, 0.22f, 1), {}, side, 0.1f);
-    Visual("Hub", roll->transform(), Mesh::Cylinder(kWheelRadius * 0.62f, 0.78f, 24), Color(1.0f, 0.52f, 0.12f, 1), {}, side,
-           0.5f);
+    Visual("Tyre", roll->transform(), Mesh::Cylinder(kWheelRadius, 0.7f, 28), Color(0.18f, 0.18f, 0.22f, 1), {}, side,
+           0.1f);
+    Visual("Hub", roll->transform(), Mesh::Cylinder(kWheelRadius * 0.62f, 0.78f, 24), Color(1.0f, 0.52f, 0.12f, 1), {},
+           side, 0.5f);
     for (int k = 0; k < 3; ++k) {
         const Quaternion spoke = Quaternion::Euler(static_cast<float>(k) * 60.0f, 0, 0);
-        Visual("Spoke", roll->transform(), Mesh::Box({0.84f, 0.16f, 2 * kWheelRadius * 0.95f}), Color(0.95f, 0.95f, 0.98f, 1),
-               {}, spoke, 0.4f);
+        Visual("Spoke", roll->transform(), Mesh::Box({0.84f, 0.16f, 2 * kWheelRadius * 0.95f}),
+               Color(0.95f, 0.95f, 0.98f, 1), {}, spoke, 0.4f);
     }
     auto* rolling = root.AddComponent<Wobbet::PropRoll>();
     rolling->visual = roll->transform();
@@ -90,8 +91,8 @@ void BuildRock(GameObject& root) {
     // A few lumps and a stripe, so the roll shows.
     Visual("Lump", roll->transform(), Mesh::Sphere(0.42f, 12, 8), Color(0.5f, 0.46f, 0.45f, 1), {0.35f, 0.55f, 0.5f});
     Visual("Lump", roll->transform(), Mesh::Sphere(0.36f, 12, 8), Color(0.62f, 0.58f, 0.55f, 1), {-0.4f, -0.5f, 0.55f});
-    Visual("Stripe", roll->transform(), Mesh::Cylinder(kRockRadius * 1.01f, 0.22f, 24), Color(0.95f, 0.85f, 0.3f, 1), {},
-           Quaternion::Euler(90, 0, 0));
+    Visual("Stripe", roll->transform(), Mesh::Cylinder(kRockRadius * 1.01f, 0.22f, 24), Color(0.95f, 0.85f, 0.3f, 1),
+           {}, Quaternion::Euler(90, 0, 0));
     auto* rolling = root.AddComponent<Wobbet::PropRoll>();
     rolling->visual = roll->transform();
     rolling->radius = kRockRadius;
@@ -99,7 +100,11 @@ void BuildRock(GameObject& root) {
 
 }  // namespace
 
-engine::Prefab ArenaWheelPrefab() { return engine::Prefab("Wheel", BuildWheel); }
-engine::Prefab ArenaRockPrefab() { return engine::Prefab("Rock", BuildRock); }
+engine::Prefab ArenaWheelPrefab() {
+    return engine::Prefab("Wheel", BuildWheel);
+}
+engine::Prefab ArenaRockPrefab() {
+    return engine::Prefab("Rock", BuildRock);
+}
 
 }  // namespace content

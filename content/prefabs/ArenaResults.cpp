@@ -8,10 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ParticlePresets.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
@@ -150,8 +150,8 @@ Wobbet::UIGameOver* BuildArenaResults() {
     RectTransform* lower = Fill("Lower", panel);
     lower->SetAnchors({0, 0}, {1, kPictureBottom});
     auto* bg = lower->gameObject()->AddComponent<engine::Image>();
-    bg->sprite = engine::Sprite::Create(
-        engine::ProceduralTextures::VerticalGradient(4, 64, Color(0.16f, 0.2f, 0.45f, 1), Color(0.3f, 0.45f, 0.85f, 1)));
+    bg->sprite = engine::Sprite::Create(engine::ProceduralTextures::VerticalGradient(
+        4, 64, Color(0.16f, 0.2f, 0.45f, 1), Color(0.3f, 0.45f, 0.85f, 1)));
     bg->color = Color::white();
 
     // Titles over the picture.
@@ -180,8 +180,8 @@ Wobbet::UIGameOver* BuildArenaResults() {
         RectTransform* place = Rect("Place" + std::to_string(i + 2), list, {0, 1}, {40, y}, {110, 62});
         place->SetPivot({0.5f, 0.5f});
         place->SetAnchoredPosition({95, y - 31});
-        results->ranksResult.emplace_back(
-            Label(place, "#" + std::to_string(i + 2), 40, Color(0.45f, 0.48f, 0.6f, 1), TextAnchor::MiddleCenter, true));
+        results->ranksResult.emplace_back(Label(place, "#" + std::to_string(i + 2), 40, Color(0.45f, 0.48f, 0.6f, 1),
+                                                TextAnchor::MiddleCenter, true));
         RectTransform* name = Rect("Name" + std::to_string(i + 2), list, {0, 1}, {170, y}, {600, 62});
         results->scoresResult.emplace_back(Label(name, "", 42, palette::ink, TextAnchor::MiddleLeft, true));
     }

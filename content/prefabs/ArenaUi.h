@@ -50,8 +50,8 @@ std::shared_ptr<engine::Sprite> CircleSprite();
 engine::Image* Panel(engine::RectTransform* rt, engine::Color color, int radius = 0);
 /// A label on `rt`, optionally outlined (width in canvas units, 0 = none).
 engine::Text* Label(engine::RectTransform* rt, const std::string& text, float size, engine::Color color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true,
-                    float outline = 0, engine::Color outlineColor = engine::Color(0, 0, 0, 0.6f));
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true, float outline = 0,
+                    engine::Color outlineColor = engine::Color(0, 0, 0, 0.6f));
 /// A rounded button with a centred label; the button's object is named `name`.
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                            engine::Vector2 offset, engine::Vector2 size, const std::string& text, float textSize,

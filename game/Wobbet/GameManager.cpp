@@ -25,7 +25,9 @@
 
 namespace Wobbet {
 
-void GameManager::Start() { Init(); }
+void GameManager::Start() {
+    Init();
+}
 
 template <class T>
 T GameManager::Draw(std::vector<T>& left, const std::vector<T>& pool, const char* what, T fallback) {
@@ -132,12 +134,14 @@ void GameManager::CheckGameState() {
     auto* enemy = go->GetComponent<EnemyController>();
     boss_ = go->GetComponent<RagdollController>();
     if (boss_) ragdolls.push_back(boss_);
-    const engine::Color color = ragdollColors.empty()
-                                    ? engine::Color::white()
-                                    : ragdollColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ragdollColors.size())))];
-    const std::string name = ragdollNames.empty()
-                                 ? std::string("Boss")
-                                 : ragdollNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ragdollNames.size())))];
+    const engine::Color color =
+        ragdollColors.empty()
+            ? engine::Color::white()
+            : ragdollColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ragdollColors.size())))];
+    const std::string name =
+        ragdollNames.empty()
+            ? std::string("Boss")
+            : ragdollNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ragdollNames.size())))];
     SetEnemyProperties(enemy, name, color);
     if (boss_) engine::Trace::Emit("boss", engine::Json{{"name", boss_->ragdollName}, {"id", boss_->fighterId()}});
 

@@ -67,6 +67,8 @@ void MatchManager::OnDisable() {
     if (!gameObject()->activeInHierarchy()) ReleaseFreeze();
 }
 
-void MatchManager::OnDestroy() { ReleaseFreeze(); }
+void MatchManager::OnDestroy() {
+    ReleaseFreeze();
+}
 
 }  // namespace Wobbet

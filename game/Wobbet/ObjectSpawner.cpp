@@ -19,7 +19,8 @@ void ObjectSpawner::SpawnProps() {
         const std::vector<Waypoint*> zones = engine::FindObjectsOfType<Waypoint>();
         if (zones.empty() || props.empty()) return;
         Waypoint* w = zones[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(zones.size())))];
-        const engine::Prefab& prefab = props[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(props.size())))];
+        const engine::Prefab& prefab =
+            props[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(props.size())))];
         spawned_ = engine::Instantiate(prefab, w->GetRandomRadius(), engine::Quaternion::identity());
     });
 }

@@ -8,10 +8,18 @@ namespace Wobbet {
 void PhysicRotator::Start() {
     body = GetComponent<engine::Rigidbody>();
     switch (axis) {
-        case X: dir = {1, 0, 0}; break;
-        case Y: dir = {0, 1, 0}; break;
-        case Z: dir = {0, 0, 1}; break;
-        default: dir = {0, 0, 0}; break;
+        case X:
+            dir = {1, 0, 0};
+            break;
+        case Y:
+            dir = {0, 1, 0};
+            break;
+        case Z:
+            dir = {0, 0, 1};
+            break;
+        default:
+            dir = {0, 0, 0};
+            break;
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace Wobbet {
 
-void PropRoll::Start() { last = transform()->position(); }
+void PropRoll::Start() {
+    last = transform()->position();
+}
 
 void PropRoll::LateUpdate() {
     const engine::Vector3 now = transform()->position();

@@ -31,8 +31,10 @@ std::vector<RagdollController*> RankManager::Order(const std::vector<RagdollCont
     if (player != nullptr && player->score == 0) {
         bool listed = false;
         for (RagdollController* f : fighters) {
-            if (f == player) listed = true;
-            else ordered.push_back(f);
+            if (f == player)
+                listed = true;
+            else
+                ordered.push_back(f);
         }
         std::stable_sort(ordered.begin(), ordered.end(), byScore);
         if (listed) ordered.push_back(const_cast<RagdollController*>(player));

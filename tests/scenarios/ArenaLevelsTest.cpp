@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -83,12 +83,11 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
     const LevelRun& r = GetParam();
     const std::string scene = "Game_" + std::to_string(r.level);
     // Stop once the results screen has opened after the decision (2 s of real time later).
-    const auto trace = RunUntil({"--headless", "--scene", scene, "--seed", std::to_string(r.seed), "--autopilot",
-                                 "--seconds", "600"},
-                                [](const Json& l) {
-                                    return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" &&
-                                           l.value("value", false);
-                                });
+    const auto trace = RunUntil(
+        {"--headless", "--scene", scene, "--seed", std::to_string(r.seed), "--autopilot", "--seconds", "600"},
+        [](const Json& l) {
+            return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" && l.value("value", false);
+        });
     const Json* first = nullptr;
     for (const Json& l : trace)
         if (!first && l.value("ev", "") == "scene") first = &l;
@@ -155,11 +154,11 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
     EXPECT_EQ(levelText, "LEVEL " + std::to_string(r.level + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ArenaLevel,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ArenaLevel, ::testing::ValuesIn([] {
                              // Seeds 1, 2 and 3; ARENA_SEEDS=N runs seeds 1..N instead (a longer soak).
                              unsigned seeds = 3;
-                             if (const char* n = std::getenv("ARENA_SEEDS")) seeds = static_cast<unsigned>(std::max(1, std::atoi(n)));
+                             if (const char* n = std::getenv("ARENA_SEEDS"))
+                                 seeds = static_cast<unsigned>(std::max(1, std::atoi(n)));
                              std::vector<LevelRun> runs;
                              for (int level = 0; level < 10; ++level)
                                  for (unsigned seed = 1; seed <= seeds; ++seed) runs.push_back({level, seed});
@@ -198,7 +197,8 @@ TEST(ArenaRestart, TheHudRestartButtonPlaysTheButtonSoundAndLoadsARandomLevel) {
     const std::string dir = scenario::TempDir("arena-restart");
     const std::string script = scenario::WriteFile(dir, "input.json", R"({"events":[
  {"t":2.0,"button":"RestartButton"}]})");
-    const auto r = scenario::Run({"--headless", "--scene", "Game_4", "--seed", "5", "--input", script, "--seconds", "4"}, dir);
+    const auto r =
+        scenario::Run({"--headless", "--scene", "Game_4", "--seed", "5", "--input", script, "--seconds", "4"}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto scenes = r.Events("scene");
     ASSERT_EQ(scenes.size(), 2u);

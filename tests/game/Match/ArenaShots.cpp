@@ -23,9 +23,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/render/Camera.h"
 #include "game/Wobbet/CameraController.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/GameManager.h"
@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
     bool overview = false;
     std::string out = "docs";
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--overview") overview = true;
-        else out = argv[i];
+        if (std::string(argv[i]) == "--overview")
+            overview = true;
+        else
+            out = argv[i];
     }
     std::filesystem::create_directories(out);
     render_test::XvfbDisplay display;
@@ -145,91 +147,91 @@ int main(int argc, char** argv) {
         engine::Object::DontDestroyOnLoad(helper);
         Shots s{eng, clock, *window, helper->AddComponent<FrameActions>()};
         [&] {
-
-        if (overview) {
-            // Each level seen from high above its middle, a few seconds in.
-            bool all = true;
-            for (int n = 0; n < 10; ++n) {
-                const std::string name = "Game_" + std::to_string(n);
-                if (n == 0) eng.LoadSceneNow(name);
-                else {
-                    engine::SceneManager::LoadScene(name);
-                    s.Frame();
-                }
-                s.RunFor(3.0);
-                s.During([] {
-                    if (auto* follow = Wobbet::CameraController::instance.get()) follow->StopFollow();
-                    if (auto* cam = engine::Camera::main()) {
-                        cam->transform()->SetPosition({0, 34, -25});
-                        cam->transform()->LookAt({0, 0, 0});
+            if (overview) {
+                // Each level seen from high above its middle, a few seconds in.
+                bool all = true;
+                for (int n = 0; n < 10; ++n) {
+                    const std::string name = "Game_" + std::to_string(n);
+                    if (n == 0)
+                        eng.LoadSceneNow(name);
+                    else {
+                        engine::SceneManager::LoadScene(name);
+                        s.Frame();
                     }
-                });
-                s.RunFor(0.5);
-                all = s.Take(out + "/arena-level-" + std::to_string(n) + ".png") && all;
+                    s.RunFor(3.0);
+                    s.During([] {
+                        if (auto* follow = Wobbet::CameraController::instance.get()) follow->StopFollow();
+                        if (auto* cam = engine::Camera::main()) {
+                            cam->transform()->SetPosition({0, 34, -25});
+                            cam->transform()->LookAt({0, 0, 0});
+                        }
+                    });
+                    s.RunFor(0.5);
+                    all = s.Take(out + "/arena-level-" + std::to_string(n) + ".png") && all;
+                }
+                rc = all ? 0 : 1;
+                engine::RenderSystem::Get().SetBackend(nullptr);
+                return;
             }
-            rc = all ? 0 : 1;
+
+            // Mid-match: a few credited kills (the key I) put the user's fighter on top, crowned.
+            eng.LoadSceneNow("Game_0");
+            s.RunFor(1.0);
+            for (int k = 0; k < 3; ++k) {
+                s.PressI();
+                s.RunFor(0.15);
+            }
+            // Two fighters knocked out by the user: a re-rank puts it first, wearing the crown.
+            s.During([] {
+                auto ai = Shots::LiveAi();
+                for (size_t k = 0; k < 2 && k < ai.size(); ++k) {
+                    ai[k]->attacker = Wobbet::PlayerController::instance.get();
+                    ai[k]->ExternalDeath();
+                }
+            });
+            s.RunFor(0.5);
+            auto alive = [] {
+                auto* user = Wobbet::PlayerController::instance.get();
+                return user != nullptr && !user->isDeath;
+            };
+            if (!alive()) std::printf("the user's fighter died before the first picture\n");
+            bool ok = s.Take(out + "/arena-hud.png");
+
+            // The last ordinary AI fighter falls: the boss drops in over the frozen arena.
+            s.During([] {
+                for (auto* f : Shots::LiveAi()) f->ExternalDeath();
+            });
+            s.RunFor(0.7);
+            ok = s.Take(out + "/arena-boss-alert.png") && ok;
+
+            // The boss dies: the camera zooms in and the results open on the victory.
+            s.RunFor(1.6);
+            s.During([] {
+                for (auto* f : Shots::LiveAi()) {
+                    f->attacker = Wobbet::PlayerController::instance.get();
+                    f->ExternalDeath();
+                }
+            });
+            if (!alive()) std::printf("the user's fighter died before the victory\n");
+            s.RunFor(3.4);
+            ok = s.Take(out + "/arena-victory.png") && ok;
+
+            // Another level, where the user's fighter is knocked into the water.
+            engine::SceneManager::LoadScene("Game_7");
+            s.Frame();
+            s.RunFor(4.0);
+            s.During([] {
+                auto* user = Wobbet::PlayerController::instance.get();
+                auto ai = Shots::LiveAi();
+                if (user && !user->isDeath) {
+                    if (!ai.empty()) user->attacker = ai.front();
+                    user->ExternalDeath();
+                }
+            });
+            s.RunFor(3.4);
+            ok = s.Take(out + "/arena-defeat.png") && ok;
+            rc = ok ? 0 : 1;
             engine::RenderSystem::Get().SetBackend(nullptr);
-            return;
-        }
-
-        // Mid-match: a few credited kills (the key I) put the user's fighter on top, crowned.
-        eng.LoadSceneNow("Game_0");
-        s.RunFor(1.0);
-        for (int k = 0; k < 3; ++k) {
-            s.PressI();
-            s.RunFor(0.15);
-        }
-        // Two fighters knocked out by the user: a re-rank puts it first, wearing the crown.
-        s.During([] {
-            auto ai = Shots::LiveAi();
-            for (size_t k = 0; k < 2 && k < ai.size(); ++k) {
-                ai[k]->attacker = Wobbet::PlayerController::instance.get();
-                ai[k]->ExternalDeath();
-            }
-        });
-        s.RunFor(0.5);
-        auto alive = [] {
-            auto* user = Wobbet::PlayerController::instance.get();
-            return user != nullptr && !user->isDeath;
-        };
-        if (!alive()) std::printf("the user's fighter died before the first picture\n");
-        bool ok = s.Take(out + "/arena-hud.png");
-
-        // The last ordinary AI fighter falls: the boss drops in over the frozen arena.
-        s.During([] {
-            for (auto* f : Shots::LiveAi()) f->ExternalDeath();
-        });
-        s.RunFor(0.7);
-        ok = s.Take(out + "/arena-boss-alert.png") && ok;
-
-        // The boss dies: the camera zooms in and the results open on the victory.
-        s.RunFor(1.6);
-        s.During([] {
-            for (auto* f : Shots::LiveAi()) {
-                f->attacker = Wobbet::PlayerController::instance.get();
-                f->ExternalDeath();
-            }
-        });
-        if (!alive()) std::printf("the user's fighter died before the victory\n");
-        s.RunFor(3.4);
-        ok = s.Take(out + "/arena-victory.png") && ok;
-
-        // Another level, where the user's fighter is knocked into the water.
-        engine::SceneManager::LoadScene("Game_7");
-        s.Frame();
-        s.RunFor(4.0);
-        s.During([] {
-            auto* user = Wobbet::PlayerController::instance.get();
-            auto ai = Shots::LiveAi();
-            if (user && !user->isDeath) {
-                if (!ai.empty()) user->attacker = ai.front();
-                user->ExternalDeath();
-            }
-        });
-        s.RunFor(3.4);
-        ok = s.Take(out + "/arena-defeat.png") && ok;
-        rc = ok ? 0 : 1;
-        engine::RenderSystem::Get().SetBackend(nullptr);
         }();
     }
     window.reset();

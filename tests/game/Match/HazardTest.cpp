@@ -214,4 +214,3 @@ TEST_F(MatchFixture, AFighterDroppingIntoAHoleCreditsItsLastHitter) {
     EXPECT_EQ(kills[0]["killerId"], hitter->fighterId());
     EXPECT_EQ(hitter->score, 1);
 }
-

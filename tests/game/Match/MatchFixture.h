@@ -81,7 +81,8 @@ protected:
         app::InstallSystems(*engine_, options);
         content::RegisterFighterTemplates();
         traceToken_ = engine::Trace::AddListener([this](const engine::Json& line) { trace.push_back(line); });
-        logToken_ = engine::Debug::AddListener([this](engine::LogLevel, const std::string& text) { log.push_back(text); });
+        logToken_ =
+            engine::Debug::AddListener([this](engine::LogLevel, const std::string& text) { log.push_back(text); });
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<Tamsel::AudioInitiator>();
         actions_ = services->AddComponent<FrameActions>();
@@ -147,7 +148,7 @@ protected:
         camGo->transform()->SetPosition({0, 20, -20});
         gm = engine::GameObject::Create("GameManager")->AddComponent<Wobbet::GameManager>();
         gm->ragdollNames = {"Ann", "Bob", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jon", "Kim", "Lou"};
-        gm->ragdollColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1},
+        gm->ragdollColors = {{1, 0, 0, 1}, {0, 1, 0, 1},    {0, 0, 1, 1},    {1, 1, 0, 1},    {1, 0, 1, 1},
                              {0, 1, 1, 1}, {1, 0.5f, 0, 1}, {0.5f, 0, 1, 1}, {0, 0.5f, 0, 1}, {0.5f, 0.5f, 0.5f, 1}};
         gm->boss = content::BossPrefab();
         hud = content::BuildArenaHud().ui;

@@ -17,7 +17,9 @@ using engine::Vector3;
 using Wobbet::RagdollController;
 
 namespace {
-bool CrownShown(const RagdollController* f) { return f->crown && f->crown->gameObject()->activeSelf(); }
+bool CrownShown(const RagdollController* f) {
+    return f->crown && f->crown->gameObject()->activeSelf();
+}
 }  // namespace
 
 TEST_F(MatchFixture, AtStartTheRowsShowTheFirstThreeAiFightersAndTheUserLastWithNoCrown) {
@@ -113,14 +115,14 @@ TEST_P(KillCredit, CreditsTheAttackerWithTheVictimsScorePlusOne) {
     EXPECT_EQ(deaths.back()["id"], victim->fighterId());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KillCredit,
-    ::testing::Values(CreditCase{"ScoreZeroGivesOne", 0, CreditCase::Live, 1, -100},
-                      CreditCase{"ScoreSevenGivesEight", 7, CreditCase::Live, 8, -93},
-                      CreditCase{"NoAttackerCreditsNobody", 7, CreditCase::None, -1, -93},
-                      CreditCase{"ADeadAttackerStillCounts", 2, CreditCase::Dead, 3, -98},
-                      CreditCase{"AnAttackerThatIsGoneCountsAsNone", 0, CreditCase::Gone, -1, -100}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KillCredit,
+                         ::testing::Values(CreditCase{"ScoreZeroGivesOne", 0, CreditCase::Live, 1, -100},
+                                           CreditCase{"ScoreSevenGivesEight", 7, CreditCase::Live, 8, -93},
+                                           CreditCase{"NoAttackerCreditsNobody", 7, CreditCase::None, -1, -93},
+                                           CreditCase{"ADeadAttackerStillCounts", 2, CreditCase::Dead, 3, -98},
+                                           CreditCase{"AnAttackerThatIsGoneCountsAsNone", 0, CreditCase::Gone, -1,
+                                                      -100}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(MatchFixture, TheLastOrdinaryDeathDropsTheBossAndFreezesTheArenaForTwoRealSeconds) {
     BuildMatch(3);
@@ -280,7 +282,8 @@ TEST_F(MatchFixture, ShortPoolsStartOverWithAWarning) {
     Zone({0, 0, 0}, 1);
     std::vector<Wobbet::EnemyController*> enemies;
     for (int i = 0; i < 5; ++i)
-        enemies.push_back(Spawn<Wobbet::EnemyController>(content::EnemyFighterPrefab(), {8.0f * static_cast<float>(i), 0, 0}));
+        enemies.push_back(
+            Spawn<Wobbet::EnemyController>(content::EnemyFighterPrefab(), {8.0f * static_cast<float>(i), 0, 0}));
     auto* manager = engine::GameObject::Create("GameManager")->AddComponent<Wobbet::GameManager>();
     manager->ragdollNames = {"Ann", "Bob"};
     manager->ragdollColors = {};
@@ -291,5 +294,6 @@ TEST_F(MatchFixture, ShortPoolsStartOverWithAWarning) {
     EXPECT_GE(names.count("Ann"), 2u);
     EXPECT_GE(names.count("Bob"), 2u);
     EXPECT_EQ(enemies[0]->ragdollColor, engine::Color::white());
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("fewer") != std::string::npos; }));
+    EXPECT_TRUE(
+        std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("fewer") != std::string::npos; }));
 }

@@ -57,7 +57,8 @@ TEST_F(MatchFixture, TheLevelLabelReadsTheBuildIndexPlusOne) {
     BuildMatch(3);
     // The test scene is not in the build list (index -1); a registered level is covered by the
     // scenario tests. The label still follows the rule: index + 1.
-    EXPECT_EQ(hud->levelText->text.str(), "LEVEL " + std::to_string(engine::SceneManager::GetActiveScene().buildIndex + 1));
+    EXPECT_EQ(hud->levelText->text.str(),
+              "LEVEL " + std::to_string(engine::SceneManager::GetActiveScene().buildIndex + 1));
 }
 
 TEST_F(MatchFixture, TheResultsListStopsAtItsLastLineAndHighlightsTheUserWhoRanksThird) {
@@ -112,7 +113,8 @@ TEST_F(RestartFixture, RestartPlaysTheButtonSoundAsksForAnAdvertAndLoadsARandomL
     BuildMatch(3);
     During([&] { hud->restartLevel->onClick.Invoke(); });
     EXPECT_EQ(Sounds("Btn"), 1);
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("No ads available!") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("No ads available!") != std::string::npos; }));
     const auto scenes = TraceOf("scene");
     ASSERT_FALSE(scenes.empty());
     const std::string name = scenes.back()["name"];
