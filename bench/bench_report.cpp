@@ -156,11 +156,12 @@ int main(int argc, char** argv) {
                           {"cpus", in.context.value("num_cpus", 0)},
                           {"mhz_per_cpu", in.context.value("mhz_per_cpu", 0)},
                           {"load_avg", in.context.value("load_avg", Json::array())},
-                          {"library_build", in.context.value("library_build_type", "")}};
+                          {"benchmark_library_build", in.context.value("library_build_type", "")}};
     }
 
     // The arena matches.
     double playWall = 0, playBare = 0, sim = 0, wall = 0, frameUsSum = 0, bareUsSum = 0;
+    double wallToDecision = 0;  // wall seconds from each load to its decision, decided levels only
     int matches = 0, decided = 0, victories = 0;
     Json levels = Json::array();
     for (const Run* r : Family(in, "BM_ArenaMatch")) {
@@ -172,6 +173,8 @@ int main(int argc, char** argv) {
         frameUsSum += r->counter("frame_us", 0);
         bareUsSum += r->counter("bare_step_us", 0);
         decided += r->counter("decided", 0) > 0;
+        if (r->counter("decided", 0) > 0 && r->counter("realtime_factor", 0) > 0)
+            wallToDecision += r->counter("decided_at_s", 0) / r->counter("realtime_factor", 1);
         victories += r->counter("victory", 0) > 0;
         levels.push_back({{"level", "Game_" + r->name.substr(r->name.rfind('/') + 1)},
                           {"fighters", Num(r->counter("fighters"), 0)},
@@ -187,6 +190,8 @@ int main(int argc, char** argv) {
     const double realtime = wall > 0 ? sim / wall : NAN;
     out["arena_vs_bare_ratio"] = Num(ratio, 3);
     out["realtime_factor"] = Num(realtime, 1);
+    // Whole matches (load to decision) played per wall second, at that speed.
+    out["matches_per_wall_second"] = Num(wallToDecision > 0 ? decided / wallToDecision : NAN, 2);
 
     // Level loads: the slowest level is the figure; the mean beside it.
     double loadMax = NAN, loadSum = 0;
@@ -273,6 +278,8 @@ int main(int argc, char** argv) {
     row("bare physics step (50 Hz)", Fmt(out["arena"]["bare_step_us"], "%.0f µs"), "");
     row("match speed headless, one core (simulated / wall time)", Fmt(out["realtime_factor"], "%.0f ×"),
         std::string("≥ 100 ×") + met("realtime_factor"));
+    row("matches played per wall second (load to decision, " + std::to_string(decided) + " decided)",
+        Fmt(out["matches_per_wall_second"], "%.1f"), "");
     row("level load (scene + navigation mesh), slowest level", Fmt(out["level_load_ms"], "%.1f ms") + " = " +
         Fmt(out["level_load_frames_60hz"], "%.1f frames at 60 Hz"), "");
     row("peak memory of a headless match", Fmt(out["peak_rss_mb"], "%.0f MB"), std::string("< 200 MB") + met("peak_rss_mb"));
