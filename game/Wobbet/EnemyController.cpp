@@ -65,7 +65,14 @@ void EnemyController::MoveToPosition(Vector3 pos) {
 
 void EnemyController::CalculatePath() {
     path = engine::NavMeshPath();
-    engine::NavMesh::CalculatePath(transform()->position(), destination, engine::NavMesh::AllAreas, path);
+    if (!engine::NavMesh::CalculatePath(transform()->position(), destination, engine::NavMesh::AllAreas, path) ||
+        path.corners.empty()) {
+        // Knocked off the mesh (onto a rim, into a gap): plan from the nearest point of the mesh,
+        // or the fighter would stand there for good.
+        engine::NavMeshHit near;
+        if (engine::NavMesh::SamplePosition(transform()->position(), near, 3.0f, engine::NavMesh::AllAreas))
+            engine::NavMesh::CalculatePath(near.position, destination, engine::NavMesh::AllAreas, path);
+    }
     const Vector3 self = transform()->position();
     for (Vector3& corner : path.corners) {
         std::vector<engine::Collider*> forks;

@@ -123,6 +123,12 @@ void RagdollController::FixedUpdate() {
 }
 
 void RagdollController::LateUpdate() {
+    // A swing whose end-of-swing event never came (a new swing asked for as the animator left the
+    // last one) would leave the fighter unable to move or swing for the rest of the match: end it.
+    constexpr double kSwingTimeout = 1.5;  // scaled seconds; a whole swing takes 0.72
+    if (isAttacking && !isBeingAttacked && !isWalkingUp && !isDeath &&
+        engine::Time::timeAsDouble() - attackStartTime > kSwingTimeout)
+        EnableRagdoll();
     if (isBeingAttacked || isWalkingUp) return;
     const Vector3 e = transform()->eulerAngles();
     transform()->SetEulerAngles(Vector3(e.x, myRot.eulerAngles().y, e.z));
@@ -174,6 +180,7 @@ void RagdollController::SlopeDown() {
 void RagdollController::TryAttack() {
     if (isBeingAttacked || isWalkingUp || isAttacking) return;
     isAttacking = true;
+    attackStartTime = engine::Time::timeAsDouble();
     StopMove();
     Tamsel::Delegate::Schedule(this, 0.1f, [this] {
         if (characterMotion) characterMotion->SetBool(ATTACK, true);

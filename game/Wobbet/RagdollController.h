@@ -193,6 +193,8 @@ private:
     std::vector<engine::Vector3> connectedAnchor;
     std::vector<engine::Ref<engine::HingeJoint>> hjs;
     float lastHitTime = 0.0f;
+    /// Scaled time at which the current swing was asked for (see the swing watchdog).
+    double attackStartTime = 0.0;
     bool isAttackingRoutine = false;
 };
 
