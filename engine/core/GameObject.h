@@ -47,8 +47,23 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        // Answers, found or not, are remembered per type until the object's component list
+        // changes (tests of many colliders' objects for a marker component are common); one
+        // that has died since is looked up again.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type != type) continue;
+            if (!l.component) return nullptr;
+            if (l.component->alive()) return static_cast<T*>(l.typed);
+            break;
+        }
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) {
+                Remember(type, c.get(), const_cast<void*>(static_cast<const void*>(t)));
+                return t;
+            }
+        }
+        Remember(type, nullptr, nullptr);
         return nullptr;
     }
     template <class T>
