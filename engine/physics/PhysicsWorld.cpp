@@ -1349,6 +1349,27 @@ std::vector<Collider*> Ordered(std::vector<ColliderState*>& hits) {
     for (ColliderState* s : hits) out.push_back(s->c);
     return out;
 }
+
+/// The colliders of every broadphase object whose box meets [lo, hi] that `keep` accepts, in
+/// creation order, each once.
+template <class Broadphase, class Keep>
+std::vector<Collider*> CollidersIn(Broadphase* broadphase, const btVector3& lo, const btVector3& hi, Keep&& keep) {
+    std::vector<const btCollisionObject*> objects;
+    AabbCollector cb(&objects);
+    broadphase->aabbTest(lo, hi, cb);
+    std::vector<ColliderState*> hits;
+    for (const btCollisionObject* o : objects) {
+        const auto* p = static_cast<const ProxyInfo*>(o->getUserPointer());
+        if (!p) continue;
+        if (p->parts) {
+            for (ColliderState* s : *p->parts)
+                if (keep(s)) hits.push_back(s);
+        } else if (p->single && keep(p->single)) {
+            hits.push_back(p->single);
+        }
+    }
+    return Ordered(hits);
+}
 }  // namespace
 
 std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction q) {
@@ -1356,23 +1377,9 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
     EnsureAabbs();
     const btScalar r = std::max(radius, 0.0f);
     const btVector3 c = ToBt(center);
-    std::vector<const btCollisionObject*> objects;
-    AabbCollector cb(&objects);
-    bw_.broadphase->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), cb);
-    std::vector<ColliderState*> hits;
-    auto test = [&](ColliderState* s) {
-        if (Accepts(s, mask, q) && SphereOverlapsShape(*s->shape, s->WorldTransform(), c, r)) hits.push_back(s);
-    };
-    for (const btCollisionObject* o : objects) {
-        const auto* p = static_cast<const ProxyInfo*>(o->getUserPointer());
-        if (!p) continue;
-        if (p->parts) {
-            for (ColliderState* s : *p->parts) test(s);
-        } else if (p->single) {
-            test(p->single);
-        }
-    }
-    return Ordered(hits);
+    return CollidersIn(bw_.broadphase.get(), c - btVector3(r, r, r), c + btVector3(r, r, r), [&](ColliderState* s) {
+        return Accepts(s, mask, q) && SphereOverlapsShape(*s->shape, s->WorldTransform(), c, r);
+    });
 }
 
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
@@ -1383,23 +1390,9 @@ std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents
     const btTransform box(ToBt(orientation.normalized()), ToBt(center));
     const btMatrix3x3 absBasis = box.getBasis().absolute();
     const btVector3 extent(absBasis[0].dot(h), absBasis[1].dot(h), absBasis[2].dot(h));
-    std::vector<const btCollisionObject*> objects;
-    AabbCollector cb(&objects);
-    bw_.broadphase->aabbTest(box.getOrigin() - extent, box.getOrigin() + extent, cb);
-    std::vector<ColliderState*> hits;
-    auto test = [&](ColliderState* s) {
-        if (Accepts(s, mask, q) && BoxOverlapsShape(*s->shape, s->WorldTransform(), box, h)) hits.push_back(s);
-    };
-    for (const btCollisionObject* o : objects) {
-        const auto* p = static_cast<const ProxyInfo*>(o->getUserPointer());
-        if (!p) continue;
-        if (p->parts) {
-            for (ColliderState* s : *p->parts) test(s);
-        } else if (p->single) {
-            test(p->single);
-        }
-    }
-    return Ordered(hits);
+    return CollidersIn(bw_.broadphase.get(), box.getOrigin() - extent, box.getOrigin() + extent, [&](ColliderState* s) {
+        return Accepts(s, mask, q) && BoxOverlapsShape(*s->shape, s->WorldTransform(), box, h);
+    });
 }
 
 namespace {
