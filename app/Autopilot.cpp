@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/Wobbet/MapProps.h"
+#include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/PhysicRotator.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/RagdollController.h"
@@ -71,18 +73,54 @@ bool Autopilot::GroundAt(Vector3 p) {
 }
 
 Vector3 Autopilot::Towards(Vector3 pos, Vector3 goal, double now) {
-    if (now - lastPath_ >= settings_.repath || Flat(goal - pathGoal_).sqrMagnitude() > 1.0f) {
+    if (now - lastPath_ >= settings_.repath || (goal - pathGoal_).sqrMagnitude() > 1.0f) {
         lastPath_ = now;
         pathGoal_ = goal;
         engine::NavMeshPath path;
         corners_.clear();
-        if (engine::NavMesh::isBuilt() && engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path))
+        pathPartial_ = false;
+        if (engine::NavMesh::isBuilt() && engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path)) {
             corners_ = path.corners;
+            pathPartial_ = path.status != engine::NavMeshPathStatus::PathComplete;
+        }
     }
     // The first corner not yet reached.
     for (const Vector3& c : corners_)
         if (Flat(c - pos).sqrMagnitude() > 0.6f * 0.6f) return Flat(c - pos);
+    // At the end of a path that stops short of a fighter out of reach: wait there.
+    if (pathPartial_ && !targetReachable_) return Vector3::zero();
     return Flat(goal - pos);
+}
+
+Wobbet::RagdollController* Autopilot::PickTarget(Vector3 pos, double now) {
+    Wobbet::RagdollController* me = Wobbet::PlayerController::instance.get();
+    auto live = [&](Wobbet::RagdollController* f) { return f && f != me && !f->isDeath; };
+    if (live(target_.get()) && now - lastPick_ < settings_.repath) return target_.get();
+    lastPick_ = now;
+    Wobbet::RagdollController *byPath = nullptr, *byLine = nullptr;
+    float bestPath = 1e30f, bestLine = 1e30f;
+    const bool mesh = engine::NavMesh::isBuilt();
+    for (auto* f : engine::FindObjectsOfType<Wobbet::RagdollController>()) {
+        if (!live(f)) continue;
+        const Vector3 tp = f->transform()->position();
+        const float line = Flat(tp - pos).magnitude();
+        if (line < bestLine) {
+            bestLine = line;
+            byLine = f;
+        }
+        if (!mesh) continue;
+        engine::NavMeshPath path;
+        if (!engine::NavMesh::CalculatePath(pos, tp, engine::NavMesh::AllAreas, path)) continue;
+        if (!Wobbet::EnemyController::PathReaches(path, tp, settings_.reach + 0.5f)) continue;
+        const float along = path.length() + Flat(tp - path.corners.back()).magnitude();
+        if (along < bestPath) {
+            bestPath = along;
+            byPath = f;
+        }
+    }
+    targetReachable_ = byPath != nullptr || !mesh;
+    target_ = byPath ? byPath : byLine;
+    return target_.get();
 }
 
 void Autopilot::Feed(engine::InputSystem& input) {
@@ -94,38 +132,40 @@ void Autopilot::Feed(engine::InputSystem& input) {
     }
     holding_ = true;
     const Vector3 pos = me->transform()->position();
-
-    // The nearest live fighter.
-    Wobbet::RagdollController* target = nullptr;
-    float best = 1e30f;
-    for (auto* f : engine::FindObjectsOfType<Wobbet::RagdollController>()) {
-        if (f == me || f->isDeath) continue;
-        const float d = Flat(f->transform()->position() - pos).sqrMagnitude();
-        if (d < best) {
-            best = d;
-            target = f;
-        }
-    }
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    Wobbet::RagdollController* target = PickTarget(pos, now);
 
     const Vector3 centre = IslandCentre();
     Vector3 goal = centre;
     bool inReach = false;
     if (target) {
-        const Vector3 tp = Flat(target->transform()->position());
-        const float dist = std::sqrt(best);
+        const Vector3 root = target->transform()->position();
+        const Vector3 tp = Flat(root);
+        const float dist = Flat(root - pos).magnitude();
         Vector3 outward = (tp - centre).normalized();
         if (outward.sqrMagnitude() < 0.5f) outward = (tp - Flat(pos)).normalized();
         // From afar, aim for the spot on the inner side of the target, so the blow pushes it
-        // towards the water; close by, go straight at it.
-        goal = dist > 2.2f ? tp - outward * 1.0f : tp;
+        // towards the water, when that spot is walkable ground at the target's own height (not a
+        // moat or the foot of the platform it stands on); close by, go straight at it. The goal
+        // keeps the target's height, so a path to a raised top leads up its ramp.
+        goal = root;
+        if (dist > 2.2f) {
+            const Vector3 inner = root - outward * 1.0f;
+            engine::NavMeshHit hit;
+            float ground = 0;
+            if (engine::NavMesh::isBuilt() && Wobbet::EnemyController::GroundBelow(root, 4.0f, ground) &&
+                engine::NavMesh::SamplePosition(inner, hit, 1.2f, engine::NavMesh::AllAreas) &&
+                std::fabs(hit.position.y - ground) < 0.3f && Flat(hit.position - inner).magnitude() < 0.3f)
+                goal = inner;
+        }
         // Where it will be when a swing started now lands: a fighter walking in is met early.
         float closing = 0;
         if (engine::Rigidbody* rb = target->rootBody())
             closing = std::max(0.0f, Vector3::Dot(Flat(rb->velocity()), (Flat(pos) - tp).normalized()));
-        inReach = dist - closing * settings_.swingDelay <= settings_.reach;
+        // A fighter up on a ledge above or down below it is not in reach, however near.
+        inReach = dist - closing * settings_.swingDelay <= settings_.reach && std::fabs(root.y - pos.y) < 1.0f;
     }
 
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
     Vector3 want = Towards(pos, goal, now);
     const engine::Camera* cam = engine::Camera::main();
     const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();

@@ -4,18 +4,24 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class InputSystem;
+}
+namespace Wobbet {
+class RagdollController;
 }
 
 namespace app {
 
 /// The `--autopilot` bot: plays the user's fighter through the same inputs a person uses. Each
-/// frame it sets the joystick "Player" towards the nearest live fighter (coming at it from the
-/// island's inside, so blows push outwards) along a navigation-mesh path round obstacles, turns
-/// away from any heading whose ground ahead is missing or a kill zone, keeps clear of the roaming
-/// hazards, steps aside when it has
-/// been stuck for a while, and taps the screen to swing once a fighter stands in reach in front.
+/// frame it sets the joystick "Player" towards the live fighter nearest along the navigation mesh
+/// (coming at it from the island's inside, so blows push outwards) along a path round obstacles
+/// and up the ramps, turns away from any heading whose ground ahead is missing or a kill zone,
+/// keeps clear of the roaming hazards, steps aside when it has been stuck for a while, and taps
+/// the screen to swing once a fighter stands in reach in front at about its own height. When no
+/// path reaches any fighter it walks to the mesh nearest the closest one and waits there for it.
 /// Outside the arena (no user's fighter) it leaves the input alone. It draws no random numbers
 /// from the game's stream, so it changes no match's dice.
 class Autopilot {
@@ -60,8 +66,11 @@ public:
 
 private:
     /// The heading to walk towards `goal`: the next corner of a path to it (straight at it when
-    /// there is no path).
+    /// there is no path; zero at the end of a path that stops short of an unreachable goal).
     engine::Vector3 Towards(engine::Vector3 pos, engine::Vector3 goal, double now);
+    /// The fighter to go for: the nearest by path among those a path reaches, else the nearest
+    /// in a straight line (chosen again every `repath` seconds).
+    Wobbet::RagdollController* PickTarget(engine::Vector3 pos, double now);
 
     Settings settings_;
     double lastTap_ = -1e9;
@@ -70,6 +79,11 @@ private:
     double lastPath_ = -1e9;
     engine::Vector3 pathGoal_;
     std::vector<engine::Vector3> corners_;
+    bool pathPartial_ = false;
+    // Target choice.
+    double lastPick_ = -1e9;
+    engine::Ref<Wobbet::RagdollController> target_;
+    bool targetReachable_ = true;
     // Stuck detection and the detour taken then.
     double stuckSince_ = -1;
     engine::Vector3 stuckFrom_;

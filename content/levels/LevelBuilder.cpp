@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "content/prefabs/ArenaHud.h"
 #include "content/prefabs/ArenaIntro.h"
@@ -255,6 +256,61 @@ void AddMoats(Level& l) {
     }
 }
 
+namespace {
+
+/// Where a walk from `a` along the unit heading (ux, uz) first enters the rectangle of half sizes
+/// hw, hd centred on `c` and turned by `yaw` degrees: the distance walked, 0 when `a` is inside,
+/// -1 when it never does.
+float Entry(Point a, float ux, float uz, Point c, float hw, float hd, float yaw) {
+    const float ang = -yaw * engine::Mathf::Deg2Rad, cs = std::cos(ang), sn = std::sin(ang);
+    const float dx = a.x - c.x, dz = a.z - c.z;
+    const float p[2] = {dx * cs + dz * sn, -dx * sn + dz * cs};
+    const float u[2] = {ux * cs + uz * sn, -ux * sn + uz * cs};
+    const float h[2] = {hw, hd};
+    float t0 = -1e30f, t1 = 1e30f;
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(u[k]) < 1e-6f) {
+            if (std::fabs(p[k]) > h[k]) return -1;
+            continue;
+        }
+        const float ta = (-h[k] - p[k]) / u[k], tb = (h[k] - p[k]) / u[k];
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
+    }
+    if (t0 > t1 || t1 < 0) return -1;
+    return std::max(t0, 0.0f);
+}
+
+}  // namespace
+
+void FitRamps(Level& l) {
+    constexpr float kSlack = 0.5f, kSameHeight = 0.02f;
+    for (Ramp& r : l.ramps) {
+        if (std::fabs(r.toY - r.fromY) < kSameHeight) continue;
+        const bool up = r.toY > r.fromY;
+        const Point low = up ? r.from : r.to;
+        Point& high = up ? r.to : r.from;
+        const float highY = std::max(r.fromY, r.toY);
+        const float dx = high.x - low.x, dz = high.z - low.z, run = std::sqrt(dx * dx + dz * dz);
+        if (run < 1e-3f) continue;
+        const float ux = dx / run, uz = dz / run;
+        float best = -1;
+        auto consider = [&](float t) {
+            if (t >= run * 0.5f && t <= run + kSlack && t >= run - kSlack && (best < 0 || t < best)) best = t;
+        };
+        for (const Platform& p : l.platforms)
+            if (std::fabs(p.height - highY) < kSameHeight)
+                consider(Entry(low, ux, uz, p.center, p.size.w / 2, p.size.d / 2, 0));
+        for (const Floor& f : l.floors)
+            if (std::fabs(f.top - highY) < kSameHeight)
+                consider(Entry(low, ux, uz, f.center, f.size.w / 2, f.size.d / 2, f.yaw));
+        if (best > 0) {
+            high.x = low.x + ux * best;
+            high.z = low.z + uz * best;
+        }
+    }
+}
+
 void Validate(const Level& l) {
     if (l.floors.empty()) Fail(l, "floors", "needs at least one floor");
     if (l.waypoints.empty()) Fail(l, "waypoints", "needs at least one waypoint (every roaming point comes from one)");
@@ -317,6 +373,7 @@ Level LoadLevel(const std::string& sceneName) {
     engine::FromJsonText(ss.str(), level, path.string());
     level.file = path.string();
     AddMoats(level);
+    FitRamps(level);
     Validate(level);
     return level;
 }
@@ -330,6 +387,8 @@ constexpr int kKillLayer = 1;
 constexpr float kSlab = 0.35f;      // grass slab thickness
 constexpr float kCliff = 2.4f;      // cliff depth under the slab
 constexpr float kSeaLevel = -1.0f;  // the water surface, and the top of the kill zone
+constexpr float kMouthHeight = 0.3f;  // how far a hole's kill volume reaches above the floor
+constexpr float kRampOverhang = 0.15f;  // how far a ramp's top runs on past its high end
 
 Material* Paint(GameObject* go, std::shared_ptr<Mesh> mesh, Color color, ShaderKind shader = ShaderKind::Lit,
                 float gloss = 0.15f) {
@@ -509,6 +568,16 @@ void BuildFloors(const Level& l, Transform* parent) {
         trigger->SetSize({h.size.w + 0.6f, holeTop - holeBottom, h.size.d + 0.6f});
         trigger->SetIsTrigger(true);
         hole->AddComponent<Wobbet::HoleSuck>();
+        // The mouth: the opening itself up to a little over the floor's top, so a fighter whose
+        // body rests in the opening (lying across a corner, caught on the rims) dies as well; a
+        // fighter standing at the edge carries its body higher than this.
+        const float mouthTop = GroundAt(l, h.center) + kMouthHeight;
+        GameObject* mouth = Piece("Mouth", hole->transform(), {h.center.x, (holeTop + mouthTop) / 2, h.center.z});
+        mouth->layer = content::kHazardLayer;
+        auto* mouthTrigger = mouth->AddComponent<engine::BoxCollider>();
+        mouthTrigger->SetSize({h.size.w, mouthTop - holeTop, h.size.d});
+        mouthTrigger->SetIsTrigger(true);
+        mouth->AddComponent<Wobbet::HoleSuck>();
         // A dark well inside, so the opening reads as a deep hole.
         GameObject* well = Piece("Well", hole->transform(), {h.center.x, kSeaLevel + 0.1f, h.center.z});
         well->transform()->SetLocalScale({h.size.w, 1, h.size.d});
@@ -546,14 +615,19 @@ void BuildPlatforms(const Level& l, Transform* parent) {
         const Ramp& r = l.ramps[i];
         const float dx = r.to.x - r.from.x, dz = r.to.z - r.from.z;
         const float run = std::sqrt(dx * dx + dz * dz), rise = r.toY - r.fromY;
-        const float len = std::sqrt(run * run + rise * rise);
         const float yaw = std::atan2(dx, dz) * engine::Mathf::Rad2Deg;
         const float pitch = -std::atan2(rise, run) * engine::Mathf::Rad2Deg;
         const Quaternion rot = Quaternion::Euler(pitch, yaw, 0);
         constexpr float thick = 0.3f;
-        const Vector3 mid{(r.from.x + r.to.x) / 2, (r.fromY + r.toY) / 2, (r.from.z + r.to.z) / 2};
+        // The top runs from `from` to `to` (the high end on the edge of the top it climbs to, see
+        // FitRamps) and on a little past the high end, so it stands a few centimetres proud of that
+        // top there: the feet hang below a fighter's stand and would catch on any lip.
+        Vector3 low{r.from.x, r.fromY, r.from.z}, high{r.to.x, r.toY, r.to.z};
+        if (rise < 0) std::swap(low, high);
+        if (std::fabs(rise) > 1e-3f) high = high + (high - low).normalized() * kRampOverhang;
+        const float len = (high - low).magnitude();
+        const Vector3 mid = (low + high) * 0.5f;
         const Vector3 centre = mid - rot * Vector3(0, thick / 2, 0);
-        // The top runs exactly from `from` to `to`: no lip where it meets the floor or a platform.
         GameObject* ramp = SolidBox("Ramp" + std::to_string(i), parent, centre, {r.width, thick, len}, rot,
                                     Tint(l.accent, Color(0.7f, 0.45f, 0.25f, 1), 0.55f), kGroundLayer, 1);
         ramp->tag = Wobbet::RagdollController::GROUND_TAG;
@@ -746,7 +820,12 @@ void BuildLevel(const Level& l) {
     auto& nav = engine::NavMeshWorld::Get().buildSettings;
     nav = engine::NavMeshBuildSettings{};
     nav.agentRadius = 0.7f;
-    nav.agentClimb = 0.15f;
+    nav.agentClimb = 0.16f;
+    // Fine voxels: a ramp rises a few centimetres per cell, and the build drops any cell whose
+    // neighbours differ by more than the climb, so coarse ones (a climb of one cell) would drop
+    // every ramp and leave the raised tops cut off from the floor.
+    nav.cellSize = 0.2f;
+    nav.cellHeight = 0.05f;
     content::RegisterFighterTemplates();
     content::PlaceServices();
     BuildSky(l);

@@ -131,6 +131,11 @@ std::string LevelFolder();
 Level LoadLevel(const std::string& sceneName);
 /// Adds the moats of the platforms that stand on floors to the level's holes (LoadLevel does it).
 void AddMoats(Level& level);
+/// Moves the high end of every ramp that lands on a floor or platform top at its height onto the
+/// edge of that top (within half a unit either way), so the ramp meets the top flush: an end
+/// written inside the top would leave a lip at its edge that no fighter walks over (LoadLevel
+/// does it).
+void FitRamps(Level& level);
 /// The checks LoadLevel runs: at least one waypoint and one floor, the user's fighter and at
 /// least three AI fighters on a floor, known kinds and axes, holes inside unturned floors.
 void Validate(const Level& level);

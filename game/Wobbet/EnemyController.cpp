@@ -1,6 +1,7 @@
 #include "game/Wobbet/EnemyController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshHit.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +32,46 @@ engine::NavMeshAgent* EnemyController::agent() const { return nag.get(); }
 
 Vector3 EnemyController::AgentPosition() const {
     return nag ? nag->transform()->position() : transform()->position();
+}
+
+bool EnemyController::GroundBelow(Vector3 p, float depth, float& groundY) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(p, Vector3::down(), hit, depth, GroundMask, engine::QueryTriggerInteraction::Ignore))
+        return false;
+    if (!hit.collider || hit.collider->CompareTag(FINISH_TAG)) return false;
+    groundY = hit.point.y;
+    return true;
+}
+
+bool EnemyController::PathReaches(const engine::NavMeshPath& path, Vector3 targetRoot, float reach) {
+    if (path.corners.empty()) return false;
+    if (path.status == engine::NavMeshPathStatus::PathComplete) return true;
+    const Vector3 end = path.corners.back();
+    Vector3 gap = targetRoot - end;
+    gap.y = 0;
+    if (gap.magnitude() > reach) return false;
+    float ground = 0;
+    if (!GroundBelow(targetRoot, 4.0f, ground)) return false;
+    return std::fabs(end.y - ground) <= 0.5f;
+}
+
+bool EnemyController::CanReach(Vector3 target) const {
+    if (!engine::NavMesh::isBuilt()) return true;
+    engine::NavMeshPath p;
+    Vector3 from = transform()->position();
+    if (!engine::NavMesh::CalculatePath(from, target, engine::NavMesh::AllAreas, p) || p.corners.empty()) {
+        engine::NavMeshHit near;
+        if (!engine::NavMesh::SamplePosition(from, near, 3.0f, engine::NavMesh::AllAreas)) return false;
+        engine::NavMesh::CalculatePath(near.position, target, engine::NavMesh::AllAreas, p);
+    }
+    return PathReaches(p, target, attackRadius + 0.75f);
+}
+
+bool EnemyController::HasGroundUnder() const {
+    // The root stands about 0.8 above the floor at the template's scale of 2.6 and grows with it.
+    const float depth = 0.8f * transform()->localScale().y / 2.6f + 0.45f;
+    float y = 0;
+    return GroundBelow(transform()->position(), depth, y);
 }
 
 void EnemyController::Start() {
@@ -60,6 +104,8 @@ void EnemyController::MoveToPosition(Vector3 pos) {
     destination = pos;
     if (nag) nag->SetDestination(destination);
     lastPos = AgentPosition();
+    headwayFrom = AgentPosition();
+    noHeadwayFor = 0;
     CalculatePath();
 }
 
@@ -118,6 +164,9 @@ void EnemyController::ChaseTarget() {
     for (engine::Collider* col : engine::Physics::OverlapSphere(transform()->position(), chaseRadius)) {
         engine::GameObject* go = col->gameObject();
         if (go == gameObject() || !go->GetComponent<AttackablePath>()) continue;
+        // One it cannot get to (up on a platform without the ramp, down below an edge) would lead
+        // it to the brink nearest it and keep it there.
+        if (!CanReach(col->transform()->position())) continue;
         c = 0;
         i = 0;
         isChasing = true;
@@ -188,8 +237,27 @@ void EnemyController::Rotate() {
         DebugDrawQueue::Line(AgentPosition(), corner, Color::blue());
         LookRotation(corner - AgentPosition());
     }
+    // Over a hole or the sea it does not push on: walking into the cliff it has stepped off
+    // would hold it up against the face by friction, out of everyone's reach.
+    if (!HasGroundUnder()) return;
     if (body) body->SetVelocity(transform()->forward() * moveVelocity);
     SlopeUpdate();
+    CheckHeadway();
+}
+
+void EnemyController::CheckHeadway() {
+    Vector3 moved = AgentPosition() - headwayFrom;
+    moved.y = 0;
+    if (moved.magnitude() > stuckDistance) {
+        headwayFrom = AgentPosition();
+        noHeadwayFor = 0;
+        return;
+    }
+    noHeadwayFor += engine::Time::deltaTime();
+    if (noHeadwayFor < stuckTime) return;
+    // Against a wall, a crate or a crowd it cannot pass: roam somewhere else.
+    ResetPath();
+    MoveRandom();
 }
 
 // ---- overrides ----
@@ -197,6 +265,8 @@ void EnemyController::Rotate() {
 void EnemyController::ResumeMove() {
     RagdollController::ResumeMove();
     ResetPath();
+    headwayFrom = AgentPosition();
+    noHeadwayFor = 0;
 }
 
 void EnemyController::Death() {

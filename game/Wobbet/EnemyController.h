@@ -15,9 +15,11 @@ class NavMeshAgent;
 namespace Wobbet {
 
 /// The AI fighter: roams between random points of the Waypoint zones along navigation-mesh paths
-/// (corners snapped onto Fork junctions), runs at any fighter within chaseRadius and swings at any
-/// fighter in front of it within attackRadius. The match's boss is one with `isBoss`: blows on it
-/// are halved and it starts one kill up.
+/// (corners snapped onto Fork junctions), runs at any fighter within chaseRadius that a path
+/// reaches and swings at any fighter in front of it within attackRadius. It drives itself only
+/// while there is ground under it (one that has walked off an edge falls instead of clinging to
+/// the cliff), and one that makes no headway for stuckTime seconds picks a new roaming point.
+/// The match's boss is one with `isBoss`: blows on it are halved and it starts one kill up.
 class EnemyController : public RagdollController {
 public:
     /// Identity marker object; hidden on death.
@@ -29,6 +31,19 @@ public:
 
     static constexpr float chaseRadius = 4.0f;
     static constexpr float attackRadius = 1.25f;
+    /// Seconds (game time) of walking with less than stuckDistance of headway before it gives up
+    /// the destination and roams elsewhere.
+    static constexpr float stuckTime = 3.0f;
+    static constexpr float stuckDistance = 0.3f;
+
+    /// Whether `path` (as NavMesh::CalculatePath gives it) brings a walker to the fighter whose
+    /// root is at `targetRoot`: a complete path does; a partial one does when it ends within
+    /// `reach` (horizontal units) of the target and on the ground the target stands or lies on
+    /// (within half a unit up or down). A target with no ground under it is out of reach.
+    static bool PathReaches(const engine::NavMeshPath& path, engine::Vector3 targetRoot, float reach);
+    /// Height of the walkable ground (layers 0 and 1, not "Finish") straight under `p` within
+    /// `depth` units, or false when there is none (over a hole or the sea).
+    static bool GroundBelow(engine::Vector3 p, float depth, float& groundY);
 
     void OnKilledAnEnemy(int score) override;
     float forceMultipler() const override { return isBoss ? 0.5f : 1.0f; }
@@ -68,6 +83,12 @@ private:
     void ResetPath();
     /// The agent's object position: the reference point of corner distances and directions.
     engine::Vector3 AgentPosition() const;
+    /// Whether a navigation path from here brings it to `target` (always, without a mesh).
+    bool CanReach(engine::Vector3 target) const;
+    /// Ground under the feet: the root's height above the floor at this size, and some.
+    bool HasGroundUnder() const;
+    /// Counts time without headway while it walks; past stuckTime it roams elsewhere.
+    void CheckHeadway();
 
     engine::Vector3 destination;
     engine::NavMeshPath path;
@@ -79,6 +100,8 @@ private:
     float distance = 0.0f;
     float speed = 2.0f;
     float chaseSpeed = 1.0f;
+    engine::Vector3 headwayFrom;
+    float noHeadwayFor = 0.0f;
 };
 
 }  // namespace Wobbet

@@ -79,28 +79,19 @@ class ArenaLevel : public ::testing::TestWithParam<LevelRun> {};
 
 }  // namespace
 
-// Runs known to stall: an AI fighter ends up where neither the autopilot nor the hazards reach it
-// (one wedged in a pit below the floor that is not deep enough to kill, one roaming a raised
-// platform the autopilot never climbs to), so the match never ends. Open work on the levels and the
-// autopilot; listed here so that the skip shows in every test run instead of a silent seed change.
-struct KnownStall {
-    int level;
-    unsigned seed;
-};
-constexpr KnownStall kKnownStalls[] = {{5, 1}, {8, 3}};
-
 TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
     const LevelRun& r = GetParam();
-    for (const KnownStall& k : kKnownStalls)
-        if (k.level == r.level && k.seed == r.seed)
-            GTEST_SKIP() << "known stall: Game_" << r.level << " seed " << r.seed << " never reaches a result";
     const std::string scene = "Game_" + std::to_string(r.level);
+    // Each run saves into a folder of its own, never the user's data.
+    const std::string data = scenario::TempDir(scene + "-seed" + std::to_string(r.seed));
     // Stop once the results screen has opened after the decision (2 s of real time later).
-    const auto trace = RunUntil(
-        {"--headless", "--scene", scene, "--seed", std::to_string(r.seed), "--autopilot", "--seconds", "600"},
+    const auto trace = RunUntil({"--headless", "--scene", scene, "--seed", std::to_string(r.seed), "--autopilot",
+                                 "--seconds", "600", "--data-dir", data},
         [](const Json& l) {
             return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" && l.value("value", false);
         });
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
     const Json* first = nullptr;
     for (const Json& l : trace)
         if (!first && l.value("ev", "") == "scene") first = &l;
@@ -113,6 +104,7 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
     bool playerDead = false, bossSeen = false;
     int aiDeathsBeforeBoss = 0, matches = 0;
     std::string result;
+    double resultAt = -1;
     long lastDeathFrame = -1;
     std::uint64_t lastDeathId = 0;
     std::string levelText;
@@ -147,7 +139,8 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
         if (ev == "match") {
             ++matches;
             result = l.value("result", "");
-            EXPECT_LE(l["t"].get<double>(), 600.0);
+            resultAt = l["t"].get<double>();
+            EXPECT_LE(resultAt, 600.0);
             EXPECT_FALSE(l.value("winner", "").empty());
             if (result == "victory") {
                 EXPECT_TRUE(bossSeen) << "the boss comes before any victory";
@@ -162,6 +155,7 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
         }
     }
     RecordProperty("outcome", result);
+    RecordProperty("resultAt", std::to_string(resultAt));
     RecordProperty("bossDropped", bossSeen ? "yes" : "no");
     EXPECT_EQ(matches, 1) << scene << " seed " << r.seed << " reached no result (or more than one)";
     EXPECT_EQ(levelText, "LEVEL " + std::to_string(r.level + 1));
