@@ -1,9 +1,11 @@
-// The AI fighter: chase and swing queries, junction snapping, the boss, kill pips.
+// The AI fighter: chase and swing queries, junction snapping, the boss, kill pips, falling off
+// edges and giving up a blocked way.
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"
 #include "game/Wobbet/Fork.h"
+#include "game/Wobbet/Waypoint.h"
 #include "tests/game/Wobbet/FighterFixture.h"
 
 using namespace wobbet_test;
@@ -130,4 +132,79 @@ TEST_F(EnemyAI, WhileDownItStillTurnsToATargetInFrontButCannotSwing) {
     EXPECT_FALSE(ai->attacking());
     const Vector3 to = t->transform()->position() - ai->transform()->position();
     EXPECT_GT(engine::Vector3::Dot(ai->transform()->forward(), Vector3(to.x, 0, to.z).normalized()), 0.99f);
+}
+
+// A deck whose west face stands at x = 10 with its top at `top`, far east of the AI's floor spot
+// (the fixture's floor reaches x = 20; the deck stands on it).
+static engine::GameObject* Deck(float top) {
+    auto* go = engine::GameObject::Create("Deck");
+    go->transform()->SetPosition({13, top / 2, 0});
+    go->AddComponent<engine::BoxCollider>()->SetSize({6, top, 6});
+    return go;
+}
+
+TEST_F(EnemyAI, OneThatSteppedOffAnEdgeFallsInsteadOfClingingToTheCliffItWalksInto) {
+    // Walking east against the face of a deck whose top it means to reach, with nothing under
+    // it: it must drop, not hang on the face held up by its own push.
+    Deck(6.0f);
+    auto* hanging = Enemy({9.95f, 4.5f, 0}, 90);
+    Steps(1);
+    auto& path = FighterTestAccess::Path(*hanging);
+    path.corners = {Vector3(12, 6, 0)};
+    path.status = engine::NavMeshPathStatus::PathComplete;
+    FighterTestAccess::ResetPath(*hanging);
+    const float startY = hanging->transform()->position().y;
+    Seconds(1.0f);
+    EXPECT_LT(hanging->transform()->position().y, startY - 1.5f) << "it clings to the face";
+    // On ground the same drive walks it on.
+    auto& walk = FighterTestAccess::Path(*ai);
+    walk.corners = {Vector3(0, 0, 8)};
+    walk.status = engine::NavMeshPathStatus::PathComplete;
+    FighterTestAccess::ResetPath(*ai);
+    const float startZ = ai->transform()->position().z;
+    Seconds(1.0f);
+    EXPECT_GT(ai->transform()->position().z, startZ + 1.0f);
+}
+
+TEST_F(EnemyAI, ChasesOnlyAFighterThatAPathReaches) {
+    // The floor's mesh, and a deck 3 units up with no ramp: its top is an island of its own.
+    engine::GameObject::Create("NavFloor")->AddComponent<engine::NavMeshSource>()->SetBox({0, -0.5f, 0}, {40, 1, 40});
+    Deck(3.0f)->AddComponent<engine::NavMeshSource>()->SetBox({0, 0, 0}, {6, 3, 6});
+    ASSERT_TRUE(engine::NavMesh::Build());
+    struct Case {
+        const char* name;
+        Vector3 feet;
+        bool chased;
+    };
+    ai->transform()->SetPosition({9, content::kFighterRootHeight, 2});
+    for (const Case& c : {Case{"on the floor", {8.0f, 0, -1.0f}, true}, Case{"up on the deck", {10.8f, 3.0f, 1.0f}, false}}) {
+        SCOPED_TRACE(c.name);
+        FighterTestAccess::ResetPath(*ai);
+        auto* t = Player(c.feet, 180);
+        Steps(1);
+        FighterTestAccess::ResetPath(*ai);
+        FighterTestAccess::ChaseTarget(*ai);
+        EXPECT_EQ(ai->chasing(), c.chased);
+        engine::Object::Destroy(t->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(EnemyAI, OneThatMakesNoHeadwayForThreeSecondsRoamsElsewhere) {
+    // A wall across its way to a corner behind it, and a roaming zone off to the side.
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 1, 1.2f});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({8, 2, 0.4f});
+    auto* zone = engine::GameObject::Create("Zone");
+    zone->transform()->SetPosition({-10, 0, -10});
+    zone->AddComponent<Wobbet::Waypoint>()->radius = 0.5f;
+    auto& path = FighterTestAccess::Path(*ai);
+    path.corners = {Vector3(0, 0, 6)};
+    path.status = engine::NavMeshPathStatus::PathComplete;
+    FighterTestAccess::ResetPath(*ai);
+    Seconds(2.0f);
+    EXPECT_NEAR(ai->currentDestination().z, 0.0f, 0.5f) << "still set on its spot (no new goal yet)";
+    Seconds(2.0f);
+    EXPECT_NEAR(ai->currentDestination().x, -10.0f, 0.6f) << "it should have given up the blocked way";
+    EXPECT_NEAR(ai->currentDestination().z, -10.0f, 0.6f);
 }
