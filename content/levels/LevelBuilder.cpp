@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
-#include <utility>
 
 #include "content/prefabs/ArenaHud.h"
 #include "content/prefabs/ArenaIntro.h"
@@ -388,7 +387,6 @@ constexpr float kSlab = 0.35f;      // grass slab thickness
 constexpr float kCliff = 2.4f;      // cliff depth under the slab
 constexpr float kSeaLevel = -1.0f;  // the water surface, and the top of the kill zone
 constexpr float kMouthHeight = 0.3f;  // how far a hole's kill volume reaches above the floor
-constexpr float kRampOverhang = 0.15f;  // how far a ramp's top runs on past its high end
 
 Material* Paint(GameObject* go, std::shared_ptr<Mesh> mesh, Color color, ShaderKind shader = ShaderKind::Lit,
                 float gloss = 0.15f) {
@@ -619,14 +617,10 @@ void BuildPlatforms(const Level& l, Transform* parent) {
         const float pitch = -std::atan2(rise, run) * engine::Mathf::Rad2Deg;
         const Quaternion rot = Quaternion::Euler(pitch, yaw, 0);
         constexpr float thick = 0.3f;
-        // The top runs from `from` to `to` (the high end on the edge of the top it climbs to, see
-        // FitRamps) and on a little past the high end, so it stands a few centimetres proud of that
-        // top there: the feet hang below a fighter's stand and would catch on any lip.
-        Vector3 low{r.from.x, r.fromY, r.from.z}, high{r.to.x, r.toY, r.to.z};
-        if (rise < 0) std::swap(low, high);
-        if (std::fabs(rise) > 1e-3f) high = high + (high - low).normalized() * kRampOverhang;
-        const float len = (high - low).magnitude();
-        const Vector3 mid = (low + high) * 0.5f;
+        // The top runs exactly from `from` to `to`, the high end on the edge of the top it climbs
+        // to (FitRamps): no lip where it meets the floor or a platform.
+        const float len = std::sqrt(run * run + rise * rise);
+        const Vector3 mid{(r.from.x + r.to.x) / 2, (r.fromY + r.toY) / 2, (r.from.z + r.to.z) / 2};
         const Vector3 centre = mid - rot * Vector3(0, thick / 2, 0);
         GameObject* ramp = SolidBox("Ramp" + std::to_string(i), parent, centre, {r.width, thick, len}, rot,
                                     Tint(l.accent, Color(0.7f, 0.45f, 0.25f, 1), 0.55f), kGroundLayer, 1);

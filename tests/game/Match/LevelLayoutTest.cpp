@@ -1,10 +1,16 @@
-// The ten arena levels as built: every walkable top joins the rest on the navigation mesh, and
-// no opening leaves a resting place below the floor where a fighter lives on.
+// The ten arena levels as built: every walkable top joins the rest on the navigation mesh, ramps
+// meet the tops they climb to, a body resting in a hole's mouth dies, and the autopilot climbs to
+// a fighter up on a platform.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "content/levels/LevelBuilder.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Wobbet/PhysicRotator.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
@@ -37,7 +43,8 @@ std::vector<Top> Tops(const Level& l) {
     return out;
 }
 
-class LevelLayout : public match_test::MatchFixture, public ::testing::WithParamInterface<int> {
+/// A headless arena run of one of the levels.
+class LevelScene : public match_test::MatchFixture {
 protected:
     void Load(const std::string& name) {
         content::levels::RegisterArenaLevels(*engine_);
@@ -45,6 +52,8 @@ protected:
         Steps();
     }
 };
+
+class LevelLayout : public LevelScene, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
 
@@ -79,3 +88,112 @@ TEST_P(LevelLayout, EveryFloorAndPlatformTopIsReachableFromTheUsersSpawnOnTheNav
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelLayout, ::testing::Range(0, content::levels::kLevelCount),
                          [](const ::testing::TestParamInfo<int>& p) { return "Game_" + std::to_string(p.param); });
+
+TEST(LevelRamps, TheHighEndOfARampMovesOntoTheEdgeOfTheTopItClimbsTo) {
+    using content::levels::Ramp;
+    struct Case {
+        const char* name;
+        Ramp ramp;
+        float fromZ, toZ;  // after fitting
+    };
+    // A floor at 0 (z -10..10), a platform 1.5 up north of it (z 13..17), a terrace 1.2 up south
+    // of it (z -20..-10).
+    auto ramp = [](float fromZ, float toZ, float fromY, float toY) {
+        Ramp r;
+        r.from = {0, 0, fromZ};
+        r.to = {0, 0, toZ};
+        r.fromY = fromY;
+        r.toY = toY;
+        return r;
+    };
+    const Case cases[] = {
+        {"written a little inside the platform", ramp(8, 13.2f, 0, 1.5f), 8, 13},
+        {"stopping a little short of it", ramp(8, 12.7f, 0, 1.5f), 8, 13},
+        {"written from the top down", ramp(13.2f, 8, 1.5f, 0), 13, 8},
+        {"onto a raised floor", ramp(-5, -9.7f, 0, 1.2f), -5, -10},
+        {"far short of any top: as written", ramp(8, 11, 0, 1.5f), 8, 11},
+        {"to a height no top has: as written", ramp(8, 13.2f, 0, 1.0f), 8, 13.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l;
+        l.floors.push_back({{0, 0, 0}, {20, 20}, 0, 0});
+        l.floors.push_back({{0, 0, -15}, {10, 10}, 1.2f, 0});
+        l.platforms.push_back({{0, 0, 15}, {4, 4}, 1.5f});
+        l.ramps.push_back(c.ramp);
+        content::levels::FitRamps(l);
+        EXPECT_NEAR(l.ramps[0].from.z, c.fromZ, 1e-4f);
+        EXPECT_NEAR(l.ramps[0].to.z, c.toZ, 1e-4f);
+        EXPECT_EQ(l.ramps[0].from.x, 0.0f);
+        EXPECT_EQ(l.ramps[0].to.x, 0.0f);
+    }
+}
+
+TEST_F(LevelScene, ABodyRestingInAHolesMouthDiesAndOneStandingAtItsRimLives) {
+    // Game_0's hole at (-6, 6), 3 by 3: the opening spans x -7.5..-4.5, z 4.5..7.5. A small
+    // ledge in its corner, level with the floor, holds a limp body the way the rims of a corner
+    // do; a second fighter stands still on the floor just outside the opening.
+    Load("Game_0");
+    auto* ledge = engine::GameObject::Create("Ledge");
+    ledge->transform()->SetPosition({-7.2f, -0.05f, 4.8f});
+    ledge->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
+    std::vector<Wobbet::EnemyController*> ai;
+    for (auto* e : engine::FindObjectsOfType<Wobbet::EnemyController>()) ai.push_back(e);
+    ASSERT_GE(ai.size(), 2u);
+    Wobbet::EnemyController *lying = ai[0], *standing = ai[1];
+    During([&] {
+        lying->SetEnabled(false);
+        lying->AddForceExternal(lying->transform()->position(), Vector3::zero());  // limp, unpushed
+        lying->transform()->SetPosition({-7.2f, 0.3f, 4.8f});
+        standing->SetEnabled(false);
+        standing->transform()->SetPosition({-7.9f, content::kFighterRootHeight, 6.0f});
+    });
+    Seconds(1.0);
+    EXPECT_TRUE(lying->isDeath) << "resting at y " << lying->transform()->position().y;
+    EXPECT_FALSE(standing->isDeath);
+}
+
+struct RaisedTarget {
+    const char* level;
+    const char* enemy;  // an AI fighter that starts up on a raised top
+    float top;
+};
+
+class AutopilotClimb : public LevelScene, public ::testing::WithParamInterface<RaisedTarget> {};
+
+TEST_P(AutopilotClimb, TheAutopilotClimbsARampToTheLastFighterUpOnARaisedTop) {
+    // Every other AI fighter is gone and the hazards are still, so the autopilot has only the
+    // one up there to go for; that one turns and swings but does not walk.
+    const RaisedTarget& c = GetParam();
+    Load(c.level);
+    Seconds(1.5);  // the matchmaking intro
+    Wobbet::EnemyController* last = nullptr;
+    During([&] {
+        for (auto* e : engine::FindObjectsOfType<Wobbet::EnemyController>()) {
+            if (e->gameObject()->name == c.enemy) {
+                last = e;
+                continue;
+            }
+            e->ExternalDeath();
+        }
+        for (auto* r : engine::FindObjectsOfType<Wobbet::PhysicRotator>()) r->gameObject()->SetActive(false);
+        for (auto* p : engine::FindObjectsOfType<Wobbet::MapProps>()) p->gameObject()->SetActive(false);
+    });
+    ASSERT_NE(last, nullptr);
+    last->moveVelocity = 0;
+    app::Autopilot::Install(engine::Input::system());
+    auto* me = Wobbet::PlayerController::instance.get();
+    ASSERT_NE(me, nullptr);
+    float highest = 0;
+    for (int k = 0; k < 40 * 50 && highest < c.top + 0.6f && !last->isDeath && !me->isDeath; ++k) {
+        Steps();
+        highest = std::max(highest, me->transform()->position().y);
+    }
+    EXPECT_GT(highest, c.top + 0.6f) << "the user's fighter never got up there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotClimb,
+                         ::testing::Values(RaisedTarget{"Game_0", "Enemy6", 1.4f},  // a platform in the sea
+                                           RaisedTarget{"Game_5", "Enemy3", 1.2f},  // a terrace
+                                           RaisedTarget{"Game_8", "Enemy5", 1.5f}),
+                         [](const ::testing::TestParamInfo<RaisedTarget>& p) { return std::string(p.param.level); });
