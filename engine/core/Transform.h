@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,25 @@ public:
     std::uint64_t ownStamp() const { return stamp_; }
     static std::uint64_t currentStamp() { return s_stamp; }
 
+    /// The transforms written since the list was last cleared, each once, in first-write order
+    /// (a destroyed one reads as null). A system mirroring poses (physics) looks only at these and
+    /// their descendants instead of every transform it holds.
+    static const std::vector<Transform*>& written() { return s_written; }
+    /// Changes whenever the list is cleared (by a reader, or because it grew past its bound): a
+    /// reader that last saw another generation has missed writes and must look at everything.
+    static std::uint64_t writtenGeneration() { return s_writtenGeneration; }
+    /// Empties the list (a new generation).
+    static void ClearWritten();
+    /// Drops the entries from index `n` on, keeping the generation: for a system's own writes,
+    /// which it already knows about.
+    static void ForgetWrittenFrom(std::size_t n);
+
 protected:
-    void Touch() { stamp_ = ++s_stamp; OnTransformChanged(); }
+    void Touch() {
+        stamp_ = ++s_stamp;
+        if (writtenSlot_ == 0) Record();
+        OnTransformChanged();
+    }
     /// Subclasses (rect transforms) react to writes here.
     virtual void OnTransformChanged() {}
     virtual void OnParentChanged() {}
@@ -90,8 +109,12 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    void Record();
     std::uint64_t stamp_ = 0;
+    std::size_t writtenSlot_ = 0;  // 1 + index in s_written, 0 when not listed
     static inline std::uint64_t s_stamp = 0;
+    static inline std::vector<Transform*> s_written;
+    static inline std::uint64_t s_writtenGeneration = 0;
 };
 
 }  // namespace engine

@@ -210,6 +210,7 @@ JointState* WorldImpl::Track(HingeJoint* j) {
 }
 
 void WorldImpl::Untrack(BodyState* s) {
+    watchStale_ = true;
     SetActive(s, false);
     for (auto& j : joints_) {
         if (j->own == s || j->connected == s) ReleaseJoint(*j);
@@ -226,12 +227,14 @@ void WorldImpl::Untrack(BodyState* s) {
 }
 
 void WorldImpl::Untrack(ColliderState* s) {
+    watchStale_ = true;
     SetActive(s, false);
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [s](const auto& p) { return p.get() == s; }),
                      colliders_.end());
 }
 
 void WorldImpl::Untrack(JointState* s) {
+    watchStale_ = true;
     SetActive(s, false);
     joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [s](const auto& p) { return p.get() == s; }),
                   joints_.end());
@@ -903,108 +906,164 @@ void WorldImpl::RebuildStructure() {
         else if (j->framesDirty) DeriveFrames(*j);
     }
     if (writeOrderDirty_) SortWriteOrder();
+    watchStale_ = true;
+}
+
+void WorldImpl::CheckBody(BodyState& b) {
+    if (!b.active || !b.body) return;
+    const Transform* t = b.rb->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st != b.stamp) {
+        b.stamp = st;
+        const Vector3 s = t->lossyScale();
+        if (s != b.scale) {
+            b.scale = s;
+            for (ColliderState* c : b.parts) MarkDirty(c);
+            for (ColliderState* c : b.triggers) MarkDirty(c);
+            for (JointState* j : b.joints) j->framesDirty = true;
+            b.shapeDirty = true;
+            structureDirty_ = true;
+        }
+        const int d = DepthOf(t);
+        if (d != b.depth) {
+            b.depth = d;
+            writeOrderDirty_ = true;
+        }
+        TeleportBody(b, PoseOf(t));
+    }
+    for (ColliderState* c : b.parts) CheckChild(b, c);
+    for (ColliderState* c : b.triggers) CheckChild(b, c);
+}
+
+void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
+    const Transform* t = b.rb->transform();
+    const Transform* ct = c->c->transform();
+    if (ct == t) return;
+    const std::uint64_t cs = ct->hierarchyStamp();
+    if (cs == c->stamp) return;
+    c->stamp = cs;
+    bool valid = true;
+    const Transform* walk = ct;
+    for (const Transform* expected : c->chain) {
+        if (walk != expected) {
+            valid = false;
+            break;
+        }
+        walk = walk->parent();
+    }
+    valid = valid && walk == t;
+    if (!valid || ct->lossyScale() != c->scale) {
+        MarkDirty(c);
+        return;
+    }
+    // Where the shape sits relative to the body now.
+    const Vector3 sc = c->scale;
+    const ColliderShape sh = c->c->shape();
+    const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
+    const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(objLocal, c->objLocal)) return;
+    if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
+        // A trigger that follows the body moved on it (an animated reach sphere): moving
+        // it is enough; rebuilding would take it out of the broadphase and put it back.
+        c->objLocal = objLocal;
+        c->local = b.comInv * objLocal;
+        const btTransform w = b.body->getWorldTransform() * c->local;
+        c->object->setWorldTransform(w);
+        c->object->setInterpolationWorldTransform(w);
+        if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
+        return;
+    }
+    MarkDirty(c);
+}
+
+void WorldImpl::CheckStatic(ColliderState& c) {
+    if (!c.active || c.role != ColliderState::Role::Static) return;
+    const Transform* t = c.c->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st == c.stamp) return;
+    c.stamp = st;
+    bool underBody = false;
+    for (const Transform* p = t; p; p = p->parent()) {
+        auto* rb = p->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->state_ && rb->state_->active) {
+            underBody = true;
+            break;
+        }
+    }
+    if (underBody || t->lossyScale() != c.scale) {
+        MarkDirty(&c);
+        return;
+    }
+    const ColliderShape sh = c.c->shape();
+    const btVector3 center(sh.center.x * c.scale.x, sh.center.y * c.scale.y, sh.center.z * c.scale.z);
+    const Pose pose = PoseOf(t) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(pose, c.objLocal)) return;
+    c.objLocal = pose;
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
 }
 
 void WorldImpl::DetectTransformChanges() {
-    for (BodyState* bp : writeOrder_) {
-        BodyState& b = *bp;
-        if (!b.active || !b.body) continue;
-        const Transform* t = b.rb->transform();
-        const std::uint64_t st = t->hierarchyStamp();
-        if (st != b.stamp) {
-            b.stamp = st;
-            const Vector3 s = t->lossyScale();
-            if (s != b.scale) {
-                b.scale = s;
-                for (ColliderState* c : b.parts) MarkDirty(c);
-                for (ColliderState* c : b.triggers) MarkDirty(c);
-                for (JointState* j : b.joints) j->framesDirty = true;
-                b.shapeDirty = true;
-                structureDirty_ = true;
-            }
-            const int d = DepthOf(t);
-            if (d != b.depth) {
-                b.depth = d;
-                writeOrderDirty_ = true;
-            }
-            TeleportBody(b, PoseOf(t));
-        }
-        auto checkChild = [&](ColliderState* c) {
-            const Transform* ct = c->c->transform();
-            if (ct == t) return;
-            const std::uint64_t cs = ct->hierarchyStamp();
-            if (cs == c->stamp) return;
-            c->stamp = cs;
-            bool valid = true;
-            const Transform* walk = ct;
-            for (const Transform* expected : c->chain) {
-                if (walk != expected) {
-                    valid = false;
-                    break;
-                }
-                walk = walk->parent();
-            }
-            valid = valid && walk == t;
-            if (!valid || ct->lossyScale() != c->scale) {
-                MarkDirty(c);
-                return;
-            }
-            // Where the shape sits relative to the body now.
-            const Vector3 sc = c->scale;
-            const ColliderShape sh = c->c->shape();
-            const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
-            const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
-            if (Close(objLocal, c->objLocal)) return;
-            if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
-                // A trigger that follows the body moved on it (an animated reach sphere): moving
-                // it is enough; rebuilding would take it out of the broadphase and put it back.
-                c->objLocal = objLocal;
-                c->local = b.comInv * objLocal;
-                const btTransform w = b.body->getWorldTransform() * c->local;
-                c->object->setWorldTransform(w);
-                c->object->setInterpolationWorldTransform(w);
-                if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
-                return;
-            }
-            MarkDirty(c);
-        };
-        for (ColliderState* c : b.parts) checkChild(c);
-        for (ColliderState* c : b.triggers) checkChild(c);
+    for (BodyState* b : writeOrder_) CheckBody(*b);
+    for (auto& c : colliders_) CheckStatic(*c);
+}
+
+void WorldImpl::BuildWatch() {
+    watch_.clear();
+    for (BodyState* b : writeOrder_) {
+        if (!b->active || !b->body) continue;
+        const Transform* t = b->rb->transform();
+        watch_[t].bodies.push_back(b);
+        for (ColliderState* c : b->parts)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+        for (ColliderState* c : b->triggers)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
     }
-    for (auto& up : colliders_) {
-        ColliderState& c = *up;
-        if (!c.active || c.role != ColliderState::Role::Static) continue;
-        const Transform* t = c.c->transform();
-        const std::uint64_t st = t->hierarchyStamp();
-        if (st == c.stamp) continue;
-        c.stamp = st;
-        bool underBody = false;
-        for (const Transform* p = t; p; p = p->parent()) {
-            auto* rb = p->gameObject()->GetComponent<Rigidbody>();
-            if (rb && rb->state_ && rb->state_->active) {
-                underBody = true;
-                break;
-            }
+    for (auto& c : colliders_)
+        if (c->active && c->role == ColliderState::Role::Static) watch_[c->c->transform()].statics.push_back(c.get());
+    watchStale_ = false;
+}
+
+bool WorldImpl::DetectWrittenChanges() {
+    if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
+        return false;
+    if (watchStale_) BuildWatch();
+    // Each written transform and everything below it, marking what sits there; then the marked
+    // ones are looked at in the order of the full scan, so that Bullet sees the same changes in
+    // the same order either way.
+    ++syncEpoch_;
+    bool any = false;
+    for (const Transform* w : Transform::written()) {
+        if (!w) continue;
+        walk_.assign(1, w);
+        while (!walk_.empty()) {
+            const Transform* t = walk_.back();
+            walk_.pop_back();
+            for (const Transform* child : t->children()) walk_.push_back(child);
+            const auto it = watch_.find(t);
+            if (it == watch_.end()) continue;
+            any = true;
+            for (BodyState* b : it->second.bodies) b->syncMark = syncEpoch_;
+            for (auto& [b, c] : it->second.children) b->syncMark = syncEpoch_;
+            for (ColliderState* c : it->second.statics) c->syncMark = syncEpoch_;
         }
-        if (underBody || t->lossyScale() != c.scale) {
-            MarkDirty(&c);
-            continue;
-        }
-        const ColliderShape sh = c.c->shape();
-        const btVector3 center(sh.center.x * c.scale.x, sh.center.y * c.scale.y, sh.center.z * c.scale.z);
-        const Pose pose = PoseOf(t) * Pose(btQuaternion::getIdentity(), center);
-        if (Close(pose, c.objLocal)) continue;
-        c.objLocal = pose;
-        c.object->setWorldTransform(pose);
-        c.object->setInterpolationWorldTransform(pose);
-        if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
     }
+    if (!any) return true;
+    for (BodyState* b : writeOrder_)
+        if (b->syncMark == syncEpoch_) CheckBody(*b);
+    for (auto& c : colliders_)
+        if (c->syncMark == syncEpoch_) CheckStatic(*c);
+    return true;
 }
 
 void WorldImpl::Sync() {
     if (Transform::currentStamp() != syncedStamp_) {
-        DetectTransformChanges();
+        if (!DetectWrittenChanges()) DetectTransformChanges();
+        fullScanPending_ = false;
         syncedStamp_ = Transform::currentStamp();
+        Transform::ClearWritten();
+        writtenGeneration_ = Transform::writtenGeneration();
     }
     if (structureDirty_) RebuildStructure();
 }
@@ -1078,6 +1137,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::WriteBack() {
     ++writePass_;
+    const std::size_t ownWrites = Transform::written().size();
     for (BodyState* bp : writeOrder_) {
         BodyState& b = *bp;
         btRigidBody* body = b.body.get();
@@ -1121,7 +1181,11 @@ void WorldImpl::WriteBack() {
             followersPending = true;
         }
     }
-    if (!followersPending) syncedStamp_ = Transform::currentStamp();
+    if (!followersPending) {
+        syncedStamp_ = Transform::currentStamp();
+        // Our own writes need no looking at; with followers pending they lead the next sync to them.
+        Transform::ForgetWrittenFrom(ownWrites);
+    }
 }
 
 // ------------------------------------------------------------------ contacts and hooks

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -93,6 +95,7 @@ struct BodyState {
     ReceiverCache receivers;  // of the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
+    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
     btTransform writtenPose = btTransform::getIdentity();
 
     // Driving between steps.
@@ -138,6 +141,7 @@ struct ColliderState {
     double volume = 0;
     bool isTrigger = false;
     ColliderShape lastShape;
+    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
     ReceiverCache receivers;  // of the collider's object
 
     bool trigger() const { return isTrigger; }
@@ -234,7 +238,15 @@ public:
     bool inStep() const { return stepping_; }
 
 private:
+    /// Finds game writes to the transforms of bodies and colliders: every one of them (full), or
+    /// only those at or below the transforms written since the last sync (false when that list
+    /// cannot be trusted: the structure changed or another reader cleared it).
     void DetectTransformChanges();
+    bool DetectWrittenChanges();
+    void CheckBody(BodyState& b);
+    void CheckChild(BodyState& b, ColliderState* c);
+    void CheckStatic(ColliderState& c);
+    void BuildWatch();
     void RebuildStructure();
     void CreateBody(BodyState& b);
     void DestroyBody(BodyState& b);
@@ -274,6 +286,18 @@ private:
     bool writeOrderDirty_ = true;
     bool aabbsStale_ = false;
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
+    /// What sits on each transform, for following written transforms down to bodies and colliders.
+    struct Watch {
+        std::vector<BodyState*> bodies;
+        std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
+        std::vector<ColliderState*> statics;
+    };
+    std::unordered_map<const Transform*, Watch> watch_;
+    bool watchStale_ = true;
+    bool fullScanPending_ = true;
+    std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
+    std::vector<const Transform*> walk_;  // scratch
+    std::uint64_t syncEpoch_ = 0;
     std::uint64_t steps_ = 0;
     bool stepping_ = false;
 
