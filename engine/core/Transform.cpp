@@ -158,6 +158,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = p;
+    ++s_hierarchyGeneration;
     if (p) {
         p->children_.push_back(this);
         // The object joins its new parent's scene, with its whole subtree.

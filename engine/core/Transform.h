@@ -85,6 +85,8 @@ public:
     /// Changes whenever the list is cleared (by a reader, or because it grew past its bound): a
     /// reader that last saw another generation has missed writes and must look at everything.
     static std::uint64_t writtenGeneration() { return s_writtenGeneration; }
+    /// Changes whenever a transform is re-parented.
+    static std::uint64_t hierarchyGeneration() { return s_hierarchyGeneration; }
     /// Empties the list (a new generation).
     static void ClearWritten();
     /// Drops the entries from index `n` on, keeping the generation: for a system's own writes,
@@ -115,6 +117,7 @@ private:
     static inline std::uint64_t s_stamp = 0;
     static inline std::vector<Transform*> s_written;
     static inline std::uint64_t s_writtenGeneration = 0;
+    static inline std::uint64_t s_hierarchyGeneration = 0;
 };
 
 }  // namespace engine

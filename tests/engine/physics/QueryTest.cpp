@@ -121,6 +121,17 @@ TEST_F(QueryTest, QueriesFollowWritesAboveAndBelowBodiesBetweenSteps) {
         Object::Destroy(gone);
         Steps(1);
     }
+    // Its holder put under one object and then another, the body follows the last one too.
+    GameObject* first = GameObject::Create("FirstRoot");
+    GameObject* other = GameObject::Create("OtherRoot");
+    holder->transform()->SetParent(first->transform());
+    Steps(1);
+    holder->transform()->SetParent(other->transform());
+    Steps(1);
+    other->transform()->SetPosition({0, 0, -30});
+    const Vector3 now = body->transform()->position();
+    EXPECT_EQ(Names(Physics::OverlapSphere(now, 0.1f)), std::vector<std::string>{"Body"});
+    EXPECT_NEAR(now.z, -30.0f, 1e-3f);
 }
 
 // The oriented box meets what lies inside its turned volume, not what its bounds cover.
