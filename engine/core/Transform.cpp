@@ -68,6 +68,11 @@ Vector3 Transform::position() const {
     return p;
 }
 
+void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
+    Vector3 s;
+    WorldPose(this, p, q, s);
+}
+
 Quaternion Transform::rotation() const {
     Quaternion r = localRotation_;
     for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;

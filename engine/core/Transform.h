@@ -34,6 +34,8 @@ public:
     Quaternion rotation() const;
     void SetRotation(Quaternion q);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
+    /// position() and rotation() in one walk up the hierarchy.
+    void GetPositionAndRotation(Vector3& p, Quaternion& q) const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// Product of the local scales up the hierarchy (exact for uniform scales).

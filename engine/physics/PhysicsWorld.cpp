@@ -47,7 +47,12 @@ namespace physics_detail {
 
 namespace {
 
-Pose PoseOf(const Transform* t) { return Pose(ToBt(t->rotation()), ToBt(t->position())); }
+Pose PoseOf(const Transform* t) {
+    Vector3 p;
+    Quaternion q;
+    t->GetPositionAndRotation(p, q);
+    return Pose(ToBt(q), ToBt(p));
+}
 
 int DepthOf(const Transform* t) {
     int d = 0;
