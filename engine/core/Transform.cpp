@@ -25,7 +25,28 @@ void WorldPose(const Transform* t, Vector3& pos, Quaternion& rot, Vector3& scale
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (writtenSlot_ != 0) s_written[writtenSlot_ - 1] = nullptr;
+}
+
+void Transform::Record() {
+    // Bounded: past this many (a scene nobody reads the list in), start a new generation.
+    constexpr std::size_t kMaxWritten = 1u << 14;
+    if (s_written.size() >= kMaxWritten) ClearWritten();
+    s_written.push_back(this);
+    writtenSlot_ = s_written.size();
+}
+
+void Transform::ClearWritten() {
+    ForgetWrittenFrom(0);
+    ++s_writtenGeneration;
+}
+
+void Transform::ForgetWrittenFrom(std::size_t n) {
+    for (std::size_t i = n; i < s_written.size(); ++i)
+        if (s_written[i]) s_written[i]->writtenSlot_ = 0;
+    if (n < s_written.size()) s_written.resize(n);
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
@@ -45,6 +66,11 @@ Vector3 Transform::position() const {
     Quaternion r;
     WorldPose(this, p, r, s);
     return p;
+}
+
+void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
+    Vector3 s;
+    WorldPose(this, p, q, s);
 }
 
 Quaternion Transform::rotation() const {
@@ -137,6 +163,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = p;
+    ++s_hierarchyGeneration;
     if (p) {
         p->children_.push_back(this);
         // The object joins its new parent's scene, with its whole subtree.

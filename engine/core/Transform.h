@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
     Quaternion rotation() const;
     void SetRotation(Quaternion q);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
+    /// position() and rotation() in one walk up the hierarchy.
+    void GetPositionAndRotation(Vector3& p, Quaternion& q) const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// Product of the local scales up the hierarchy (exact for uniform scales).
@@ -76,8 +80,27 @@ public:
     std::uint64_t ownStamp() const { return stamp_; }
     static std::uint64_t currentStamp() { return s_stamp; }
 
+    /// The transforms written since the list was last cleared, each once, in first-write order
+    /// (a destroyed one reads as null). A system mirroring poses (physics) looks only at these and
+    /// their descendants instead of every transform it holds.
+    static const std::vector<Transform*>& written() { return s_written; }
+    /// Changes whenever the list is cleared (by a reader, or because it grew past its bound): a
+    /// reader that last saw another generation has missed writes and must look at everything.
+    static std::uint64_t writtenGeneration() { return s_writtenGeneration; }
+    /// Changes whenever a transform is re-parented.
+    static std::uint64_t hierarchyGeneration() { return s_hierarchyGeneration; }
+    /// Empties the list (a new generation).
+    static void ClearWritten();
+    /// Drops the entries from index `n` on, keeping the generation: for a system's own writes,
+    /// which it already knows about.
+    static void ForgetWrittenFrom(std::size_t n);
+
 protected:
-    void Touch() { stamp_ = ++s_stamp; OnTransformChanged(); }
+    void Touch() {
+        stamp_ = ++s_stamp;
+        if (writtenSlot_ == 0) Record();
+        OnTransformChanged();
+    }
     /// Subclasses (rect transforms) react to writes here.
     virtual void OnTransformChanged() {}
     virtual void OnParentChanged() {}
@@ -90,8 +113,13 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    void Record();
     std::uint64_t stamp_ = 0;
+    std::size_t writtenSlot_ = 0;  // 1 + index in s_written, 0 when not listed
     static inline std::uint64_t s_stamp = 0;
+    static inline std::vector<Transform*> s_written;
+    static inline std::uint64_t s_writtenGeneration = 0;
+    static inline std::uint64_t s_hierarchyGeneration = 0;
 };
 
 }  // namespace engine

@@ -47,7 +47,12 @@ namespace physics_detail {
 
 namespace {
 
-Pose PoseOf(const Transform* t) { return Pose(ToBt(t->rotation()), ToBt(t->position())); }
+Pose PoseOf(const Transform* t) {
+    Vector3 p;
+    Quaternion q;
+    t->GetPositionAndRotation(p, q);
+    return Pose(ToBt(q), ToBt(p));
+}
 
 int DepthOf(const Transform* t) {
     int d = 0;
@@ -72,14 +77,6 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 }
 
 /// Collects the objects whose broadphase boxes meet a box.
-struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*>* out;
-    explicit AabbCollector(std::vector<const btCollisionObject*>* o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
 
 /// Contacts between layers the matrix allows, never within one body, between two static
 /// colliders, between jointed neighbours or between two solids that neither move.
@@ -210,6 +207,8 @@ JointState* WorldImpl::Track(HingeJoint* j) {
 }
 
 void WorldImpl::Untrack(BodyState* s) {
+    watchStale_ = true;
+    queryableStale_ = true;
     SetActive(s, false);
     for (auto& j : joints_) {
         if (j->own == s || j->connected == s) ReleaseJoint(*j);
@@ -226,12 +225,16 @@ void WorldImpl::Untrack(BodyState* s) {
 }
 
 void WorldImpl::Untrack(ColliderState* s) {
+    watchStale_ = true;
+    queryableStale_ = true;
     SetActive(s, false);
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [s](const auto& p) { return p.get() == s; }),
                      colliders_.end());
 }
 
 void WorldImpl::Untrack(JointState* s) {
+    watchStale_ = true;
+    queryableStale_ = true;
     SetActive(s, false);
     joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [s](const auto& p) { return p.get() == s; }),
                   joints_.end());
@@ -419,9 +422,11 @@ void WorldImpl::TeleportBody(BodyState& b, const Pose& objectPose) {
     if (Close(world, b.body->getWorldTransform())) return;
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
-    if (b.body->isInWorld()) bw_.world->updateSingleAabb(b.body.get());
+    ++b.moves;
+    // Bullet updates the boxes of awake bodies as the step begins, and queries take their own.
     for (ColliderState* t : b.triggers) {
         t->object->setWorldTransform(world * t->local);
+        ++t->moves;
         if (t->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(t->object.get());
     }
     Wake(b);
@@ -530,7 +535,6 @@ void WorldImpl::DetachShapes(BodyState& b) {
     b.compound.reset();
     b.proxy.single = nullptr;
     b.proxy.parts = nullptr;
-    aabbsStale_ = true;
 }
 
 void WorldImpl::Assign(ColliderState& c) {
@@ -629,7 +633,6 @@ void WorldImpl::Assign(ColliderState& c) {
         }
         case ColliderState::Role::None: break;
     }
-    aabbsStale_ = true;
 }
 
 void WorldImpl::RebuildBodyShape(BodyState& b) {
@@ -715,7 +718,6 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
         bw_.world->updateSingleAabb(body);
     }
     oldCompound.reset();
-    aabbsStale_ = true;
     Wake(b);
 }
 
@@ -903,117 +905,179 @@ void WorldImpl::RebuildStructure() {
         else if (j->framesDirty) DeriveFrames(*j);
     }
     if (writeOrderDirty_) SortWriteOrder();
+    watchStale_ = true;
+    queryableStale_ = true;
+}
+
+void WorldImpl::CheckBody(BodyState& b) {
+    if (!b.active || !b.body) return;
+    const Transform* t = b.rb->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st != b.stamp) {
+        b.stamp = st;
+        const Vector3 s = t->lossyScale();
+        if (s != b.scale) {
+            b.scale = s;
+            for (ColliderState* c : b.parts) MarkDirty(c);
+            for (ColliderState* c : b.triggers) MarkDirty(c);
+            for (JointState* j : b.joints) j->framesDirty = true;
+            b.shapeDirty = true;
+            structureDirty_ = true;
+        }
+        const int d = DepthOf(t);
+        if (d != b.depth) {
+            b.depth = d;
+            writeOrderDirty_ = true;
+        }
+        TeleportBody(b, PoseOf(t));
+    }
+    for (ColliderState* c : b.parts) CheckChild(b, c);
+    for (ColliderState* c : b.triggers) CheckChild(b, c);
+}
+
+void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
+    const Transform* t = b.rb->transform();
+    const Transform* ct = c->c->transform();
+    if (ct == t) return;
+    const std::uint64_t cs = ct->hierarchyStamp();
+    if (cs == c->stamp) return;
+    c->stamp = cs;
+    bool valid = true;
+    const Transform* walk = ct;
+    for (const Transform* expected : c->chain) {
+        if (walk != expected) {
+            valid = false;
+            break;
+        }
+        walk = walk->parent();
+    }
+    valid = valid && walk == t;
+    if (!valid || ct->lossyScale() != c->scale) {
+        MarkDirty(c);
+        return;
+    }
+    // Where the shape sits relative to the body now.
+    const Vector3 sc = c->scale;
+    const ColliderShape sh = c->c->shape();
+    const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
+    const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(objLocal, c->objLocal)) return;
+    if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
+        // A trigger that follows the body moved on it (an animated reach sphere): moving
+        // it is enough; rebuilding would take it out of the broadphase and put it back.
+        c->objLocal = objLocal;
+        c->local = b.comInv * objLocal;
+        const btTransform w = b.body->getWorldTransform() * c->local;
+        c->object->setWorldTransform(w);
+        c->object->setInterpolationWorldTransform(w);
+        ++c->moves;
+        if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
+        return;
+    }
+    MarkDirty(c);
+}
+
+void WorldImpl::CheckStatic(ColliderState& c) {
+    if (!c.active || c.role != ColliderState::Role::Static) return;
+    const Transform* t = c.c->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st == c.stamp) return;
+    c.stamp = st;
+    bool underBody = false;
+    for (const Transform* p = t; p; p = p->parent()) {
+        auto* rb = p->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->state_ && rb->state_->active) {
+            underBody = true;
+            break;
+        }
+    }
+    if (underBody || t->lossyScale() != c.scale) {
+        MarkDirty(&c);
+        return;
+    }
+    const ColliderShape sh = c.c->shape();
+    const btVector3 center(sh.center.x * c.scale.x, sh.center.y * c.scale.y, sh.center.z * c.scale.z);
+    const Pose pose = PoseOf(t) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(pose, c.objLocal)) return;
+    c.objLocal = pose;
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    ++c.moves;
+    if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
 }
 
 void WorldImpl::DetectTransformChanges() {
-    for (BodyState* bp : writeOrder_) {
-        BodyState& b = *bp;
-        if (!b.active || !b.body) continue;
-        const Transform* t = b.rb->transform();
-        const std::uint64_t st = t->hierarchyStamp();
-        if (st != b.stamp) {
-            b.stamp = st;
-            const Vector3 s = t->lossyScale();
-            if (s != b.scale) {
-                b.scale = s;
-                for (ColliderState* c : b.parts) MarkDirty(c);
-                for (ColliderState* c : b.triggers) MarkDirty(c);
-                for (JointState* j : b.joints) j->framesDirty = true;
-                b.shapeDirty = true;
-                structureDirty_ = true;
-            }
-            const int d = DepthOf(t);
-            if (d != b.depth) {
-                b.depth = d;
-                writeOrderDirty_ = true;
-            }
-            TeleportBody(b, PoseOf(t));
-        }
-        auto checkChild = [&](ColliderState* c) {
-            const Transform* ct = c->c->transform();
-            if (ct == t) return;
-            const std::uint64_t cs = ct->hierarchyStamp();
-            if (cs == c->stamp) return;
-            c->stamp = cs;
-            bool valid = true;
-            const Transform* walk = ct;
-            for (const Transform* expected : c->chain) {
-                if (walk != expected) {
-                    valid = false;
-                    break;
-                }
-                walk = walk->parent();
-            }
-            valid = valid && walk == t;
-            if (!valid || ct->lossyScale() != c->scale) {
-                MarkDirty(c);
-                return;
-            }
-            // Where the shape sits relative to the body now.
-            const Vector3 sc = c->scale;
-            const ColliderShape sh = c->c->shape();
-            const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
-            const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
-            if (Close(objLocal, c->objLocal)) return;
-            if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
-                // A trigger that follows the body moved on it (an animated reach sphere): moving
-                // it is enough; rebuilding would take it out of the broadphase and put it back.
-                c->objLocal = objLocal;
-                c->local = b.comInv * objLocal;
-                const btTransform w = b.body->getWorldTransform() * c->local;
-                c->object->setWorldTransform(w);
-                c->object->setInterpolationWorldTransform(w);
-                if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
-                return;
-            }
-            MarkDirty(c);
-        };
-        for (ColliderState* c : b.parts) checkChild(c);
-        for (ColliderState* c : b.triggers) checkChild(c);
+    for (BodyState* b : writeOrder_) CheckBody(*b);
+    for (auto& c : colliders_) CheckStatic(*c);
+}
+
+void WorldImpl::BuildWatch() {
+    watch_.clear();
+    for (BodyState* b : writeOrder_) {
+        if (!b->active || !b->body) continue;
+        const Transform* t = b->rb->transform();
+        watch_[t].bodies.push_back(b);
+        for (ColliderState* c : b->parts)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+        for (ColliderState* c : b->triggers)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
     }
-    for (auto& up : colliders_) {
-        ColliderState& c = *up;
-        if (!c.active || c.role != ColliderState::Role::Static) continue;
-        const Transform* t = c.c->transform();
-        const std::uint64_t st = t->hierarchyStamp();
-        if (st == c.stamp) continue;
-        c.stamp = st;
-        bool underBody = false;
-        for (const Transform* p = t; p; p = p->parent()) {
-            auto* rb = p->gameObject()->GetComponent<Rigidbody>();
-            if (rb && rb->state_ && rb->state_->active) {
-                underBody = true;
-                break;
-            }
+    for (auto& c : colliders_)
+        if (c->active && c->role == ColliderState::Role::Static) watch_[c->c->transform()].statics.push_back(c.get());
+    // Their ancestors too (with nothing on them), so that a walk down from a written transform
+    // enters only branches that lead somewhere and a write elsewhere (the UI) costs one look-up.
+    std::vector<const Transform*> watched;
+    watched.reserve(watch_.size());
+    for (const auto& [t, w] : watch_) watched.push_back(t);
+    for (const Transform* t : watched)
+        for (const Transform* p = t->parent(); p; p = p->parent()) watch_.try_emplace(p);
+    watchStale_ = false;
+    watchedHierarchy_ = Transform::hierarchyGeneration();
+}
+
+bool WorldImpl::DetectWrittenChanges() {
+    if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
+        return false;
+    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) BuildWatch();
+    // Each written transform and everything below it, marking what sits there; then the marked
+    // ones are looked at in the order of the full scan, so that Bullet sees the same changes in
+    // the same order either way.
+    ++syncEpoch_;
+    bool any = false;
+    for (const Transform* w : Transform::written()) {
+        if (!w || !watch_.count(w)) continue;
+        walk_.assign(1, w);
+        while (!walk_.empty()) {
+            const Transform* t = walk_.back();
+            walk_.pop_back();
+            for (const Transform* child : t->children())
+                if (watch_.count(child)) walk_.push_back(child);
+            const Watch& here = watch_.find(t)->second;
+            for (BodyState* b : here.bodies) b->syncMark = syncEpoch_;
+            for (auto& [b, c] : here.children) b->syncMark = syncEpoch_;
+            for (ColliderState* c : here.statics) c->syncMark = syncEpoch_;
+            any = any || !here.bodies.empty() || !here.children.empty() || !here.statics.empty();
         }
-        if (underBody || t->lossyScale() != c.scale) {
-            MarkDirty(&c);
-            continue;
-        }
-        const ColliderShape sh = c.c->shape();
-        const btVector3 center(sh.center.x * c.scale.x, sh.center.y * c.scale.y, sh.center.z * c.scale.z);
-        const Pose pose = PoseOf(t) * Pose(btQuaternion::getIdentity(), center);
-        if (Close(pose, c.objLocal)) continue;
-        c.objLocal = pose;
-        c.object->setWorldTransform(pose);
-        c.object->setInterpolationWorldTransform(pose);
-        if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
     }
+    if (!any) return true;
+    for (BodyState* b : writeOrder_)
+        if (b->syncMark == syncEpoch_) CheckBody(*b);
+    for (auto& c : colliders_)
+        if (c->syncMark == syncEpoch_) CheckStatic(*c);
+    return true;
 }
 
 void WorldImpl::Sync() {
     if (Transform::currentStamp() != syncedStamp_) {
-        DetectTransformChanges();
+        if (!DetectWrittenChanges()) DetectTransformChanges();
+        fullScanPending_ = false;
         syncedStamp_ = Transform::currentStamp();
+        Transform::ClearWritten();
+        writtenGeneration_ = Transform::writtenGeneration();
     }
     if (structureDirty_) RebuildStructure();
 }
 
-void WorldImpl::EnsureAabbs() {
-    if (!aabbsStale_) return;
-    aabbsStale_ = false;
-    bw_.world->updateAabbs();
-}
 
 // ------------------------------------------------------------------ stepping
 
@@ -1061,7 +1125,6 @@ void WorldImpl::Step(float dt) {
         b.preStepVelocity = body->getLinearVelocity();
     }
     bw_.world->stepSimulation(dt, 0, dt);
-    aabbsStale_ = true;
     for (BodyState* bp : writeOrder_) {
         btRigidBody* body = bp->body.get();
         if (!body || bp->rb->isKinematic() || !body->isActive()) continue;
@@ -1071,6 +1134,7 @@ void WorldImpl::Step(float dt) {
     }
     WriteBack();
     ++steps_;
+    ++boundsEpoch_;  // everything may have moved
     CollectContacts();
     DeliverContacts();
     stepping_ = false;
@@ -1078,6 +1142,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::WriteBack() {
     ++writePass_;
+    const std::size_t ownWrites = Transform::written().size();
     for (BodyState* bp : writeOrder_) {
         BodyState& b = *bp;
         btRigidBody* body = b.body.get();
@@ -1121,7 +1186,11 @@ void WorldImpl::WriteBack() {
             followersPending = true;
         }
     }
-    if (!followersPending) syncedStamp_ = Transform::currentStamp();
+    if (!followersPending) {
+        syncedStamp_ = Transform::currentStamp();
+        // Our own writes need no looking at; with followers pending they lead the next sync to them.
+        Transform::ForgetWrittenFrom(ownWrites);
+    }
 }
 
 // ------------------------------------------------------------------ contacts and hooks
@@ -1338,106 +1407,87 @@ bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteractio
     return true;
 }
 
-namespace {
-std::vector<Collider*> Ordered(std::vector<ColliderState*>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const ColliderState* a, const ColliderState* b) {
-        return a->c->creationOrder() < b->c->creationOrder();
-    });
-    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+const std::vector<ColliderState*>& WorldImpl::Queryable() {
+    if (queryableStale_) {
+        queryable_.clear();
+        for (auto& c : colliders_)
+            if (c->active && c->role != ColliderState::Role::None) queryable_.push_back(c.get());
+        std::sort(queryable_.begin(), queryable_.end(), [](const ColliderState* x, const ColliderState* y) {
+            return x->c->creationOrder() < y->c->creationOrder();
+        });
+        queryableStale_ = false;
+        ++boundsEpoch_;
+    }
+    return queryable_;
+}
+
+bool WorldImpl::QueryBounds(ColliderState& c, btVector3& lo, btVector3& hi) {
+    // The box is kept until the next step, structure change or teleport of what carries it.
+    std::uint64_t moves = 0;
+    if (c.role == ColliderState::Role::Part) {
+        if (!c.body || !c.body->body || !c.body->body->getBroadphaseHandle()) return false;
+        moves = c.body->moves;
+    } else {
+        if (!c.object || !c.object->getBroadphaseHandle()) return false;
+        moves = c.moves;
+    }
+    if (c.boundsEpoch != boundsEpoch_ || c.boundsMoves != moves) {
+        c.shape->getAabb(c.WorldTransform(), c.boundsLo, c.boundsHi);
+        c.boundsEpoch = boundsEpoch_;
+        c.boundsMoves = moves;
+    }
+    lo = c.boundsLo;
+    hi = c.boundsHi;
+    return true;
+}
+
+template <class Test>
+std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask,
+                                              QueryTriggerInteraction q, Test&& test) {
     std::vector<Collider*> out;
-    out.reserve(hits.size());
-    for (ColliderState* s : hits) out.push_back(s->c);
+    btVector3 clo, chi;
+    for (ColliderState* s : Queryable()) {
+        if (!Accepts(s, mask, q) || !QueryBounds(*s, clo, chi) || !TestAabbAgainstAabb2(lo, hi, clo, chi)) continue;
+        if (test(*s)) out.push_back(s->c);
+    }
     return out;
 }
 
-/// The colliders of every broadphase object whose box meets [lo, hi] that `keep` accepts, in
-/// creation order, each once.
-template <class Broadphase, class Keep>
-std::vector<Collider*> CollidersIn(Broadphase* broadphase, const btVector3& lo, const btVector3& hi, Keep&& keep) {
-    std::vector<const btCollisionObject*> objects;
-    AabbCollector cb(&objects);
-    broadphase->aabbTest(lo, hi, cb);
-    std::vector<ColliderState*> hits;
-    for (const btCollisionObject* o : objects) {
-        const auto* p = static_cast<const ProxyInfo*>(o->getUserPointer());
-        if (!p) continue;
-        if (p->parts) {
-            for (ColliderState* s : *p->parts)
-                if (keep(s)) hits.push_back(s);
-        } else if (p->single && keep(p->single)) {
-            hits.push_back(p->single);
-        }
-    }
-    return Ordered(hits);
-}
-}  // namespace
-
 std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction q) {
     Sync();
-    EnsureAabbs();
     const btScalar r = std::max(radius, 0.0f);
     const btVector3 c = ToBt(center);
-    return CollidersIn(bw_.broadphase.get(), c - btVector3(r, r, r), c + btVector3(r, r, r), [&](ColliderState* s) {
-        return Accepts(s, mask, q) && SphereOverlapsShape(*s->shape, s->WorldTransform(), c, r);
+    return CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q, [&](const ColliderState& s) {
+        return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r);
     });
 }
 
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
                                              QueryTriggerInteraction q) {
     Sync();
-    EnsureAabbs();
     const btVector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
     const btTransform box(ToBt(orientation.normalized()), ToBt(center));
     const btMatrix3x3 absBasis = box.getBasis().absolute();
     const btVector3 extent(absBasis[0].dot(h), absBasis[1].dot(h), absBasis[2].dot(h));
-    return CollidersIn(bw_.broadphase.get(), box.getOrigin() - extent, box.getOrigin() + extent, [&](ColliderState* s) {
-        return Accepts(s, mask, q) && BoxOverlapsShape(*s->shape, s->WorldTransform(), box, h);
+    return CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q, [&](const ColliderState& s) {
+        return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h);
     });
 }
 
 namespace {
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    const WorldImpl* world;
-    std::function<bool(const ColliderState*)> accept;
+/// The nearest hit of a ray along the colliders it is tried against one by one.
+struct NearestHit : btCollisionWorld::RayResultCallback {
+    ColliderState* current = nullptr;
     ColliderState* hit = nullptr;
     btVector3 normal{0, 1, 0};
-    // The ray, for culling by box: sweep and prune without its ray tree hands every object in
-    // the world to the exact ray test, which is the costly part of a ray cast.
-    btVector3 from{0, 0, 0}, invDir{0, 0, 0};
-    unsigned signs[3] = {0, 0, 0};
-
-    void SetRay(const btVector3& a, const btVector3& b) {
-        from = a;
-        const btVector3 d = b - a;
-        for (int i = 0; i < 3; ++i) {
-            invDir[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
-            signs[i] = invDir[i] < btScalar(0);
-        }
-    }
-    /// Only objects whose box the ray crosses and that hold a collider the query accepts get the
-    /// exact test (results are the same: the rest could only have been turned down afterwards).
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const btVector3 box[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
-        btScalar t = 0;
-        if (!btRayAabb2(from, invDir, signs, box, t, btScalar(0), m_closestHitFraction)) return false;
-        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
-        if (!p) return false;
-        if (p->parts) return std::any_of(p->parts->begin(), p->parts->end(), [&](const ColliderState* s) { return accept(s); });
-        return p->single && accept(p->single);
-    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const auto* p = static_cast<const ProxyInfo*>(r.m_collisionObject->getUserPointer());
-        if (!p) return m_closestHitFraction;
-        ColliderState* s = p->parts ? p->Part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : p->single;
         // A ray that starts inside a collider does not see it.
-        if (!s || r.m_hitFraction <= btScalar(0) || !accept(s)) return m_closestHitFraction;
+        if (r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            hit = s;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hit = current;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal : current->WorldTransform().getBasis() * r.m_hitNormalLocal;
         }
         return m_closestHitFraction;
     }
@@ -1449,14 +1499,28 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, floa
     const Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !origin.isFinite()) return false;
     Sync();
-    EnsureAabbs();
     const float dist = std::min(maxDistance, 1.0e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    RayCallback cb;
-    cb.world = this;
-    cb.accept = [&](const ColliderState* s) { return Accepts(s, mask, q); };
-    cb.SetRay(from, to);
-    bw_.world->rayTest(from, to, cb);
+    btVector3 invDir;
+    unsigned signs[3];
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+        invDir[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+        signs[i] = invDir[i] < btScalar(0);
+    }
+    const btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
+    NearestHit cb;
+    btVector3 box[2];
+    for (ColliderState* s : Queryable()) {
+        // Only colliders whose box the ray crosses before the nearest hit so far get the exact test.
+        if (!Accepts(s, mask, q) || !QueryBounds(*s, box[0], box[1])) continue;
+        btScalar t = 0;
+        if (!btRayAabb2(from, invDir, signs, box, t, btScalar(0), cb.m_closestHitFraction)) continue;
+        cb.current = s;
+        btCollisionObject* obj = s->role == ColliderState::Role::Part ? static_cast<btCollisionObject*>(s->body->body.get())
+                                                                     : s->object.get();
+        btCollisionWorld::rayTestSingle(fromXf, toXf, obj, s->shape.get(), s->WorldTransform(), cb);
+    }
     if (!cb.hit) return false;
     if (hit) {
         hit->distance = cb.m_closestHitFraction * dist;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -93,6 +95,8 @@ struct BodyState {
     ReceiverCache receivers;  // of the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
+    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
+    std::uint64_t moves = 0;     // teleports between steps
     btTransform writtenPose = btTransform::getIdentity();
 
     // Driving between steps.
@@ -138,6 +142,11 @@ struct ColliderState {
     double volume = 0;
     bool isTrigger = false;
     ColliderShape lastShape;
+    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
+    std::uint64_t moves = 0;  // teleports and moves of the collider's own object between steps
+    // The world box queries test against, and when it was taken.
+    btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
+    std::uint64_t boundsEpoch = 0, boundsMoves = 0;
     ReceiverCache receivers;  // of the collider's object
 
     bool trigger() const { return isTrigger; }
@@ -234,7 +243,15 @@ public:
     bool inStep() const { return stepping_; }
 
 private:
+    /// Finds game writes to the transforms of bodies and colliders: every one of them (full), or
+    /// only those at or below the transforms written since the last sync (false when that list
+    /// cannot be trusted: the structure changed or another reader cleared it).
     void DetectTransformChanges();
+    bool DetectWrittenChanges();
+    void CheckBody(BodyState& b);
+    void CheckChild(BodyState& b, ColliderState* c);
+    void CheckStatic(ColliderState& c);
+    void BuildWatch();
     void RebuildStructure();
     void CreateBody(BodyState& b);
     void DestroyBody(BodyState& b);
@@ -255,7 +272,14 @@ private:
     void CollectContacts();
     void DeliverContacts();
     void PurgePairs(const ColliderState* c);
-    void EnsureAabbs();
+    /// The colliders queries look at (active, in the world or on a body), in creation order.
+    const std::vector<ColliderState*>& Queryable();
+    /// The collider's world box for queries (false when it is not in the world).
+    bool QueryBounds(ColliderState& c, btVector3& lo, btVector3& hi);
+    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
+    template <class Test>
+    std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
+                                       Test&& test);
     bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
     std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
 
@@ -272,8 +296,23 @@ private:
     std::vector<BodyState*> writeOrder_;
     bool structureDirty_ = true;
     bool writeOrderDirty_ = true;
-    bool aabbsStale_ = false;
+    std::vector<ColliderState*> queryable_;
+    bool queryableStale_ = true;
+    std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
+    /// What sits on each transform, for following written transforms down to bodies and colliders.
+    struct Watch {
+        std::vector<BodyState*> bodies;
+        std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
+        std::vector<ColliderState*> statics;
+    };
+    std::unordered_map<const Transform*, Watch> watch_;
+    bool watchStale_ = true;
+    std::uint64_t watchedHierarchy_ = ~std::uint64_t{0};  // Transform::hierarchyGeneration() it was built at
+    bool fullScanPending_ = true;
+    std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
+    std::vector<const Transform*> walk_;  // scratch
+    std::uint64_t syncEpoch_ = 0;
     std::uint64_t steps_ = 0;
     bool stepping_ = false;
 

@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 
 using namespace engine;
 using testing_support::World;
@@ -131,4 +133,33 @@ TEST(Transforms, ReparentingKeepsOrDropsTheWorldPose) {
     std::uint64_t before = child->transform()->hierarchyStamp();
     parent->transform()->SetPosition({0, 0, 0});
     EXPECT_GT(child->transform()->hierarchyStamp(), before);
+}
+
+// The list of written transforms holds each once in first-write order, forgets a destroyed one,
+// drops a system's own writes on request, and starts a new generation when cleared.
+TEST(TransformWrites, ListedOnceUntilClearedAndForgottenWhenDestroyed) {
+    World w;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    Transform::ClearWritten();
+    const auto gen = Transform::writtenGeneration();
+    b->transform()->SetPosition({1, 0, 0});
+    a->transform()->SetLocalScale({2, 2, 2});
+    b->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    ASSERT_EQ(Transform::written(), (std::vector<Transform*>{b->transform(), a->transform()}));
+    const std::size_t mark = Transform::written().size();
+    GameObject* c = GameObject::Create("C");
+    c->transform()->SetPosition({0, 1, 0});
+    b->transform()->SetPosition({2, 0, 0});  // already listed: stays where it is
+    Transform::ForgetWrittenFrom(mark);
+    EXPECT_EQ(Transform::written().size(), mark);
+    c->transform()->SetPosition({0, 2, 0});
+    EXPECT_EQ(Transform::written().back(), c->transform()) << "a forgotten transform is listed again when written";
+    EXPECT_EQ(Transform::writtenGeneration(), gen);
+    Object::Destroy(c);
+    w.Step();
+    EXPECT_EQ(Transform::written().back(), nullptr) << "destroyed";
+    Transform::ClearWritten();
+    EXPECT_TRUE(Transform::written().empty());
+    EXPECT_NE(Transform::writtenGeneration(), gen);
 }

@@ -86,6 +86,54 @@ TEST_F(QueryTest, QueriesSeeWritesAndEnableChangesAtOnce) {
     EXPECT_EQ(Physics::OverlapSphere(a->transform()->position(), 0.01f).size(), 1u) << "bodies seen where they ended the step";
 }
 
+// Between steps, queries follow whatever game code wrote: an ancestor without a body, a child
+// object carrying a collider of a body, a static collider's parent; writes to a transform that is
+// destroyed before the next query are harmless.
+TEST_F(QueryTest, QueriesFollowWritesAboveAndBelowBodiesBetweenSteps) {
+    Steps(1);
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* body = Sphere("Body", {0, 10, 0}, 0.5f);
+    body->transform()->SetParent(holder->transform());
+    body->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* arm = GameObject::Create("Arm");
+    arm->transform()->SetParent(body->transform(), false);
+    arm->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    arm->transform()->SetLocalPosition({2, 0, 0});
+    GameObject* propBase = GameObject::Create("PropBase");
+    GameObject* prop = Box("Prop", {0, 0, 20}, {1, 1, 1});
+    prop->transform()->SetParent(propBase->transform());
+    Steps(1);
+    ASSERT_EQ(Names(Physics::OverlapSphere({2, 10, 0}, 0.1f)), std::vector<std::string>{"Arm"});
+
+    for (int round = 0; round < 3; ++round) {
+        const float x = 5.0f * static_cast<float>(round + 1);
+        holder->transform()->SetPosition({x, 0, 0});
+        EXPECT_EQ(Names(Physics::OverlapSphere({x, 10, 0}, 0.1f)), std::vector<std::string>{"Body"}) << round;
+        arm->transform()->SetLocalPosition({0, 0, 2});
+        EXPECT_EQ(Names(Physics::OverlapSphere({x, 10, 2}, 0.1f)), std::vector<std::string>{"Arm"}) << round;
+        arm->transform()->SetLocalPosition({2, 0, 0});
+        propBase->transform()->SetPosition({x, 0, 0});
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({x, 5, 20}, Vector3::down(), hit, 10.0f)) << round;
+        EXPECT_EQ(hit.collider ? hit.collider->name() : "", "Prop");
+        GameObject* gone = GameObject::Create("Gone");
+        gone->transform()->SetPosition({1, 2, 3});
+        Object::Destroy(gone);
+        Steps(1);
+    }
+    // Its holder put under one object and then another, the body follows the last one too.
+    GameObject* first = GameObject::Create("FirstRoot");
+    GameObject* other = GameObject::Create("OtherRoot");
+    holder->transform()->SetParent(first->transform());
+    Steps(1);
+    holder->transform()->SetParent(other->transform());
+    Steps(1);
+    other->transform()->SetPosition({0, 0, -30});
+    const Vector3 now = body->transform()->position();
+    EXPECT_EQ(Names(Physics::OverlapSphere(now, 0.1f)), std::vector<std::string>{"Body"});
+    EXPECT_NEAR(now.z, -30.0f, 1e-3f);
+}
+
 // The oriented box meets what lies inside its turned volume, not what its bounds cover.
 TEST_F(QueryTest, OverlapBoxIsOriented) {
     Sphere("inside", {1.2f, 0, 1.2f}, 0.1f, false);        // along the turned long axis
