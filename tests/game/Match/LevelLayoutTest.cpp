@@ -84,6 +84,14 @@ TEST_P(LevelLayout, EveryFloorAndPlatformTopIsReachableFromTheUsersSpawnOnTheNav
         EXPECT_EQ(reached, onMesh) << name << " " << t.what << ": " << onMesh - reached
                                    << " points cut off from the user's spawn, first " << firstMiss;
     }
+    // The roaming zones lead the AI through the arena: a fighter sent to any of them gets there.
+    for (size_t i = 0; i < level.waypoints.size(); ++i) {
+        const auto& z = level.waypoints[i];
+        engine::NavMeshPath path;
+        EXPECT_TRUE(engine::NavMesh::CalculatePath(from, z.at.v(), engine::NavMesh::AllAreas, path) &&
+                    path.status == engine::NavMeshPathStatus::PathComplete)
+            << name << " waypoints[" << i << "] is cut off from the user's spawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelLayout, ::testing::Range(0, content::levels::kLevelCount),
