@@ -17,8 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/Wobbet/MapProps.h"
 #include "game/Wobbet/EnemyController.h"
+#include "game/Wobbet/MapProps.h"
 #include "game/Wobbet/PhysicRotator.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/RagdollController.h"
@@ -32,7 +32,9 @@ using engine::Vector3;
 
 namespace {
 
-Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
+Vector3 Flat(Vector3 v) {
+    return Vector3(v.x, 0, v.z);
+}
 
 /// The middle of the island as the roaming zones describe it (the origin without any).
 Vector3 IslandCentre() {
@@ -47,7 +49,9 @@ Vector3 IslandCentre() {
 
 Autopilot::Autopilot() : settings_(Settings{}) {}
 
-void Autopilot::Install(engine::InputSystem& input) { Install(input, Settings{}); }
+void Autopilot::Install(engine::InputSystem& input) {
+    Install(input, Settings{});
+}
 
 void Autopilot::Install(engine::InputSystem& input, Settings s) {
     auto bot = std::make_shared<Autopilot>(s);
@@ -177,7 +181,8 @@ void Autopilot::Feed(engine::InputSystem& input) {
         if (angle <= settings_.swingAngle) {
             input.SetJoystick("Player", Vector2(0, 0));
             stuckSince_ = -1;
-            if (!me->attacking() && !me->beingAttacked() && !me->walkingUp() && now - lastTap_ >= settings_.tapInterval) {
+            if (!me->attacking() && !me->beingAttacked() && !me->walkingUp() &&
+                now - lastTap_ >= settings_.tapInterval) {
                 // A tap in the open middle of the screen, clear of the HUD's buttons and the stick.
                 input.PushTap(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.62f));
                 lastTap_ = now;
@@ -195,7 +200,8 @@ void Autopilot::Feed(engine::InputSystem& input) {
             const float dist = d.magnitude();
             if (dist < berth && dist > 1e-3f) away += d / dist * ((berth - dist) / berth * 2.0f);
         };
-        for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>()) avoid(prop->transform()->position(), settings_.propBerth);
+        for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>())
+            avoid(prop->transform()->position(), settings_.propBerth);
         // Spinning bars sweep a circle about their pivot as wide as they are long.
         for (auto* rotor : engine::FindObjectsOfType<Wobbet::PhysicRotator>()) {
             float reach = 0;

@@ -383,9 +383,9 @@ namespace {
 
 constexpr int kGroundLayer = 0;
 constexpr int kKillLayer = 1;
-constexpr float kSlab = 0.35f;      // grass slab thickness
-constexpr float kCliff = 2.4f;      // cliff depth under the slab
-constexpr float kSeaLevel = -1.0f;  // the water surface, and the top of the kill zone
+constexpr float kSlab = 0.35f;        // grass slab thickness
+constexpr float kCliff = 2.4f;        // cliff depth under the slab
+constexpr float kSeaLevel = -1.0f;    // the water surface, and the top of the kill zone
 constexpr float kMouthHeight = 0.3f;  // how far a hole's kill volume reaches above the floor
 
 Material* Paint(GameObject* go, std::shared_ptr<Mesh> mesh, Color color, ShaderKind shader = ShaderKind::Lit,

@@ -10,10 +10,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshHit.h"
-#include "engine/physics/QueryTriggerInteraction.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/Wobbet/AttackablePath.h"
@@ -28,7 +28,9 @@ using engine::Color;
 using engine::Quaternion;
 using engine::Vector3;
 
-engine::NavMeshAgent* EnemyController::agent() const { return nag.get(); }
+engine::NavMeshAgent* EnemyController::agent() const {
+    return nag.get();
+}
 
 Vector3 EnemyController::AgentPosition() const {
     return nag ? nag->transform()->position() : transform()->position();
@@ -126,7 +128,8 @@ void EnemyController::CalculatePath() {
             if (col->gameObject()->GetComponent<Fork>()) forks.push_back(col);
         if (forks.empty()) continue;
         std::stable_sort(forks.begin(), forks.end(), [&](engine::Collider* a, engine::Collider* b) {
-            return Vector3::Distance(a->transform()->position(), self) < Vector3::Distance(b->transform()->position(), self);
+            return Vector3::Distance(a->transform()->position(), self) <
+                   Vector3::Distance(b->transform()->position(), self);
         });
         corner = forks.front()->transform()->position();
     }

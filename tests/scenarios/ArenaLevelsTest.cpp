@@ -87,9 +87,10 @@ TEST_P(ArenaLevel, TheAutopilotReachesAResultWithTheMilestonesInALawfulOrder) {
     // Stop once the results screen has opened after the decision (2 s of real time later).
     const auto trace = RunUntil({"--headless", "--scene", scene, "--seed", std::to_string(r.seed), "--autopilot",
                                  "--seconds", "600", "--data-dir", data},
-        [](const Json& l) {
-            return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" && l.value("value", false);
-        });
+                                [](const Json& l) {
+                                    return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" &&
+                                           l.value("value", false);
+                                });
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
     const Json* first = nullptr;

@@ -9,11 +9,11 @@
 #include "app/Autopilot.h"
 #include "content/levels/LevelBuilder.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/Wobbet/PhysicRotator.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Wobbet/PhysicRotator.h"
 #include "tests/game/Match/MatchFixture.h"
 
 namespace {

@@ -13,7 +13,6 @@ using engine::Vector3;
 using Wobbet::EnemyController;
 using Wobbet::FighterTestAccess;
 
-
 class EnemyAI : public FighterFixture {
 protected:
     EnemyAI() {
@@ -177,7 +176,8 @@ TEST_F(EnemyAI, ChasesOnlyAFighterThatAPathReaches) {
         bool chased;
     };
     ai->transform()->SetPosition({9, content::kFighterRootHeight, 2});
-    for (const Case& c : {Case{"on the floor", {8.0f, 0, -1.0f}, true}, Case{"up on the deck", {10.8f, 3.0f, 1.0f}, false}}) {
+    for (const Case& c :
+         {Case{"on the floor", {8.0f, 0, -1.0f}, true}, Case{"up on the deck", {10.8f, 3.0f, 1.0f}, false}}) {
         SCOPED_TRACE(c.name);
         FighterTestAccess::ResetPath(*ai);
         auto* t = Player(c.feet, 180);
