@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/Wobbet/EnemyController.h"
@@ -175,7 +177,37 @@ void Autopilot::Feed(engine::InputSystem& input) {
     const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
     const Vector3 right = view * Vector3::right(), up = view * Vector3::up();
 
-    if (inReach && target) {
+    // The rolling props: the lane each one rolls along over the next second, and how hard to get
+    // out of it (0 clear of it, 1 and more inside the margin round its reach).
+    Vector3 propAway;
+    float propDanger = 0;
+    for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>()) {
+        const Vector3 at = Flat(prop->transform()->position());
+        float reach = 1.0f;
+        if (auto* sphere = prop->GetComponent<engine::SphereCollider>())
+            reach = sphere->radius() * prop->transform()->localScale().magnitude() * Wobbet::MapProps::reachScale;
+        const float safe = reach + settings_.propBerth * 0.3f, margin = settings_.propBerth * 0.35f;
+        Vector3 heading = Flat(prop->currentDestination()) - at;
+        const float ahead = prop->awake() ? std::min(heading.magnitude(), settings_.propLane) : 0.0f;
+        heading = heading.normalized();
+        const float along = ahead > 0 ? std::clamp(Vector3::Dot(Flat(pos) - at, heading), 0.0f, ahead) : 0.0f;
+        Vector3 off = Flat(pos) - (at + heading * along);
+        float d = off.magnitude();
+        if (d >= safe + margin) continue;
+        if (d < 1e-3f) {
+            // Dead ahead of it: step off to the side the stick already leans to.
+            off = Vector3(-heading.z, 0, heading.x);
+            if (Vector3::Dot(off, want) < 0) off = off * -1.0f;
+            d = 1e-3f;
+        }
+        const float w = 3.0f * (safe + margin - d) / margin;
+        propAway += off / d * w;
+        propDanger = std::max(propDanger, w);
+    }
+    // Close enough that getting out of the way comes before a swing.
+    const bool propClose = propDanger >= 1.0f;
+
+    if (inReach && target && !propClose) {
         const Vector3 toTarget = Flat(target->transform()->position() - pos).normalized();
         const float angle = Vector3::Angle(Flat(me->transform()->forward()), toTarget);
         if (angle <= settings_.swingAngle) {
@@ -193,6 +225,7 @@ void Autopilot::Feed(engine::InputSystem& input) {
     }
 
     // Give the roaming hazards a wide berth: each one near adds a push away from it.
+    if (want.sqrMagnitude() < 1e-6f && propAway.sqrMagnitude() > 1e-6f) want = propAway.normalized() * 1e-3f;
     if (want.sqrMagnitude() > 1e-6f) {
         Vector3 away;
         auto avoid = [&](Vector3 at, float berth) {
@@ -200,8 +233,7 @@ void Autopilot::Feed(engine::InputSystem& input) {
             const float dist = d.magnitude();
             if (dist < berth && dist > 1e-3f) away += d / dist * ((berth - dist) / berth * 2.0f);
         };
-        for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>())
-            avoid(prop->transform()->position(), settings_.propBerth);
+        away += propAway;
         // Spinning bars sweep a circle about their pivot as wide as they are long.
         for (auto* rotor : engine::FindObjectsOfType<Wobbet::PhysicRotator>()) {
             float reach = 0;

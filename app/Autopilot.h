@@ -45,6 +45,8 @@ public:
         float stuckTime = 1.5f;
         /// It keeps about this far (units) from the roaming hazards.
         float propBerth = 3.0f;
+        /// How far ahead (units) along a rolling prop's way it keeps out of the prop's lane.
+        float propLane = 3.0f;
     };
 
     Autopilot();
