@@ -19,8 +19,9 @@ namespace app {
 /// frame it sets the joystick "Player" towards the live fighter nearest along the navigation mesh
 /// (coming at it from the island's inside, so blows push outwards) along a path round obstacles
 /// and up the ramps, turns away from any heading whose ground ahead is missing or a kill zone,
-/// keeps clear of the roaming hazards, steps aside when it has been stuck for a while, and taps
-/// the screen to swing once a fighter stands in reach in front at about its own height. When no
+/// keeps clear of the roaming hazards (out of the lane a rolling prop is about to roll along,
+/// which comes before a swing), steps aside when it has been stuck for a while, and taps the
+/// screen to swing once a fighter stands in reach in front at about its own height. When no
 /// path reaches any fighter it walks to the mesh nearest the closest one and waits there for it.
 /// Outside the arena (no user's fighter) it leaves the input alone. It draws no random numbers
 /// from the game's stream, so it changes no match's dice.

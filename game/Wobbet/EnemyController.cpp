@@ -24,6 +24,11 @@
 
 namespace Wobbet {
 
+namespace {
+/// Game seconds before a fighter found out of reach is planned for again.
+constexpr float kOutOfReachRecheck = 0.5f;
+}  // namespace
+
 using engine::Color;
 using engine::Quaternion;
 using engine::Vector3;
@@ -67,6 +72,16 @@ bool EnemyController::CanReach(Vector3 target) const {
         engine::NavMesh::CalculatePath(near.position, target, engine::NavMesh::AllAreas, p);
     }
     return PathReaches(p, target, attackRadius + 0.75f);
+}
+
+bool EnemyController::OutOfReachNow(engine::GameObject* go) {
+    const float now = engine::Time::time();
+    outOfReach.erase(std::remove_if(outOfReach.begin(), outOfReach.end(),
+                                    [now](const OutOfReach& o) { return !o.who || o.until <= now; }),
+                     outOfReach.end());
+    for (const OutOfReach& o : outOfReach)
+        if (o.who.get() == go) return true;
+    return false;
 }
 
 bool EnemyController::HasGroundUnder() const {
@@ -169,7 +184,11 @@ void EnemyController::ChaseTarget() {
         if (go == gameObject() || !go->GetComponent<AttackablePath>()) continue;
         // One it cannot get to (up on a platform without the ramp, down below an edge) would lead
         // it to the brink nearest it and keep it there.
-        if (!CanReach(col->transform()->position())) continue;
+        if (OutOfReachNow(go)) continue;
+        if (!CanReach(col->transform()->position())) {
+            outOfReach.push_back({engine::Ref<engine::GameObject>(go), engine::Time::time() + kOutOfReachRecheck});
+            continue;
+        }
         c = 0;
         i = 0;
         isChasing = true;

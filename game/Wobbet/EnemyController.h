@@ -85,6 +85,8 @@ private:
     engine::Vector3 AgentPosition() const;
     /// Whether a navigation path from here brings it to `target` (always, without a mesh).
     bool CanReach(engine::Vector3 target) const;
+    /// Whether `go` was found out of reach less than half a second ago (and forgets older finds).
+    bool OutOfReachNow(engine::GameObject* go);
     /// Ground under the feet: the root's height above the floor at this size, and some.
     bool HasGroundUnder() const;
     /// Counts time without headway while it walks; past stuckTime it roams elsewhere.
@@ -102,6 +104,12 @@ private:
     float chaseSpeed = 1.0f;
     engine::Vector3 headwayFrom;
     float noHeadwayFor = 0.0f;
+    /// Fighters found out of reach, each not planned for again until the game time given.
+    struct OutOfReach {
+        engine::Ref<engine::GameObject> who;
+        float until;
+    };
+    std::vector<OutOfReach> outOfReach;
 };
 
 }  // namespace Wobbet
