@@ -208,6 +208,7 @@ JointState* WorldImpl::Track(HingeJoint* j) {
 
 void WorldImpl::Untrack(BodyState* s) {
     watchStale_ = true;
+    if (s->pending) EraseOne(pendingBodies_, s);
     queryableStale_ = true;
     SetActive(s, false);
     for (auto& j : joints_) {
@@ -226,6 +227,7 @@ void WorldImpl::Untrack(BodyState* s) {
 
 void WorldImpl::Untrack(ColliderState* s) {
     watchStale_ = true;
+    if (s->pending) EraseOne(pendingStatics_, s);
     queryableStale_ = true;
     SetActive(s, false);
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [s](const auto& p) { return p.get() == s; }),
@@ -422,11 +424,11 @@ void WorldImpl::TeleportBody(BodyState& b, const Pose& objectPose) {
     if (Close(world, b.body->getWorldTransform())) return;
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
-    ++b.moves;
+    for (ColliderState* c : b.parts) StaleBounds(*c);
     // Bullet updates the boxes of awake bodies as the step begins, and queries take their own.
     for (ColliderState* t : b.triggers) {
         t->object->setWorldTransform(world * t->local);
-        ++t->moves;
+        StaleBounds(*t);
         if (t->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(t->object.get());
     }
     Wake(b);
@@ -970,7 +972,7 @@ void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
         const btTransform w = b.body->getWorldTransform() * c->local;
         c->object->setWorldTransform(w);
         c->object->setInterpolationWorldTransform(w);
-        ++c->moves;
+        StaleBounds(*c);
         if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
         return;
     }
@@ -1002,7 +1004,7 @@ void WorldImpl::CheckStatic(ColliderState& c) {
     c.objLocal = pose;
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
-    ++c.moves;
+    StaleBounds(c);
     if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
 }
 
@@ -1013,8 +1015,12 @@ void WorldImpl::DetectTransformChanges() {
 
 void WorldImpl::BuildWatch() {
     watch_.clear();
+    auto bit = [](const ColliderState* c) { return 1u << (c->c->gameObject()->layer & 31); };
     for (BodyState* b : writeOrder_) {
         if (!b->active || !b->body) continue;
+        b->layerBits = 0;
+        for (ColliderState* c : b->parts) b->layerBits |= bit(c);
+        for (ColliderState* c : b->triggers) b->layerBits |= bit(c);
         const Transform* t = b->rb->transform();
         watch_[t].bodies.push_back(b);
         for (ColliderState* c : b->parts)
@@ -1023,7 +1029,10 @@ void WorldImpl::BuildWatch() {
             if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
     }
     for (auto& c : colliders_)
-        if (c->active && c->role == ColliderState::Role::Static) watch_[c->c->transform()].statics.push_back(c.get());
+        if (c->active && c->role == ColliderState::Role::Static) {
+            c->layerBit = bit(c.get());
+            watch_[c->c->transform()].statics.push_back(c.get());
+        }
     // Their ancestors too (with nothing on them), so that a walk down from a written transform
     // enters only branches that lead somewhere and a write elsewhere (the UI) costs one look-up.
     std::vector<const Transform*> watched;
@@ -1039,11 +1048,8 @@ bool WorldImpl::DetectWrittenChanges() {
     if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
         return false;
     if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) BuildWatch();
-    // Each written transform and everything below it, marking what sits there; then the marked
-    // ones are looked at in the order of the full scan, so that Bullet sees the same changes in
-    // the same order either way.
-    ++syncEpoch_;
-    bool any = false;
+    // Each written transform and everything below it: what sits there is looked at before the
+    // next query that can meet it, and before the next step.
     for (const Transform* w : Transform::written()) {
         if (!w || !watch_.count(w)) continue;
         walk_.assign(1, w);
@@ -1053,28 +1059,67 @@ bool WorldImpl::DetectWrittenChanges() {
             for (const Transform* child : t->children())
                 if (watch_.count(child)) walk_.push_back(child);
             const Watch& here = watch_.find(t)->second;
-            for (BodyState* b : here.bodies) b->syncMark = syncEpoch_;
-            for (auto& [b, c] : here.children) b->syncMark = syncEpoch_;
-            for (ColliderState* c : here.statics) c->syncMark = syncEpoch_;
-            any = any || !here.bodies.empty() || !here.children.empty() || !here.statics.empty();
+            auto mark = [&](BodyState* b) {
+                if (!b->pending) {
+                    b->pending = true;
+                    pendingBodies_.push_back(b);
+                }
+            };
+            for (BodyState* b : here.bodies) mark(b);
+            for (auto& [b, c] : here.children) mark(b);
+            for (ColliderState* c : here.statics)
+                if (!c->pending) {
+                    c->pending = true;
+                    pendingStatics_.push_back(c);
+                }
         }
     }
-    if (!any) return true;
-    for (BodyState* b : writeOrder_)
-        if (b->syncMark == syncEpoch_) CheckBody(*b);
-    for (auto& c : colliders_)
-        if (c->syncMark == syncEpoch_) CheckStatic(*c);
     return true;
 }
 
-void WorldImpl::Sync() {
+void WorldImpl::ProcessPending(std::uint32_t mask) {
+    // Looked at in the full scan's order, only what the query can meet (all of it for a step).
+    std::size_t kept = 0;
+    for (BodyState* b : pendingBodies_) {
+        if (b->layerBits & mask) {
+            b->pending = false;
+            CheckBody(*b);
+        } else {
+            pendingBodies_[kept++] = b;
+        }
+    }
+    pendingBodies_.resize(kept);
+    kept = 0;
+    for (ColliderState* c : pendingStatics_) {
+        if (c->layerBit & mask) {
+            c->pending = false;
+            CheckStatic(*c);
+        } else {
+            pendingStatics_[kept++] = c;
+        }
+    }
+    pendingStatics_.resize(kept);
+}
+
+void WorldImpl::ClearPending() {
+    for (BodyState* b : pendingBodies_) b->pending = false;
+    for (ColliderState* c : pendingStatics_) c->pending = false;
+    pendingBodies_.clear();
+    pendingStatics_.clear();
+}
+
+void WorldImpl::Sync(std::uint32_t mask) {
     if (Transform::currentStamp() != syncedStamp_) {
-        if (!DetectWrittenChanges()) DetectTransformChanges();
+        if (!DetectWrittenChanges()) {
+            ClearPending();
+            DetectTransformChanges();
+        }
         fullScanPending_ = false;
         syncedStamp_ = Transform::currentStamp();
         Transform::ClearWritten();
         writtenGeneration_ = Transform::writtenGeneration();
     }
+    if (!pendingBodies_.empty() || !pendingStatics_.empty()) ProcessPending(mask);
     if (structureDirty_) RebuildStructure();
 }
 
@@ -1407,54 +1452,60 @@ bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteractio
     return true;
 }
 
-const std::vector<ColliderState*>& WorldImpl::Queryable() {
+std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
     if (queryableStale_) {
         queryable_.clear();
+        std::vector<ColliderState*> list;
         for (auto& c : colliders_)
-            if (c->active && c->role != ColliderState::Role::None) queryable_.push_back(c.get());
-        std::sort(queryable_.begin(), queryable_.end(), [](const ColliderState* x, const ColliderState* y) {
+            if (c->active && c->role != ColliderState::Role::None) list.push_back(c.get());
+        std::sort(list.begin(), list.end(), [](const ColliderState* x, const ColliderState* y) {
             return x->c->creationOrder() < y->c->creationOrder();
         });
+        for (ColliderState* c : list) {
+            c->queryIndex = static_cast<int>(queryable_.size());
+            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0});
+        }
         queryableStale_ = false;
         ++boundsEpoch_;
     }
     return queryable_;
 }
 
-bool WorldImpl::QueryBounds(ColliderState& c, btVector3& lo, btVector3& hi) {
-    // The box is kept until the next step, structure change or teleport of what carries it.
-    std::uint64_t moves = 0;
-    if (c.role == ColliderState::Role::Part) {
-        if (!c.body || !c.body->body || !c.body->body->getBroadphaseHandle()) return false;
-        moves = c.body->moves;
+void WorldImpl::StaleBounds(const ColliderState& c) {
+    // An index left from an earlier list may point anywhere: it counts only where it leads back.
+    const auto i = static_cast<size_t>(c.queryIndex);
+    if (!queryableStale_ && c.queryIndex >= 0 && i < queryable_.size() && queryable_[i].s == &c) queryable_[i].epoch = 0;
+}
+
+void WorldImpl::RefreshBounds(QueryEntry& e) {
+    e.epoch = boundsEpoch_;
+    const ColliderState& c = *e.s;
+    const bool inWorld = c.role == ColliderState::Role::Part ? c.body && c.body->body && c.body->body->getBroadphaseHandle()
+                                                            : c.object && c.object->getBroadphaseHandle();
+    if (inWorld) {
+        c.shape->getAabb(c.WorldTransform(), e.lo, e.hi);
     } else {
-        if (!c.object || !c.object->getBroadphaseHandle()) return false;
-        moves = c.moves;
+        // Meets nothing.
+        e.lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        e.hi = -e.lo;
     }
-    if (c.boundsEpoch != boundsEpoch_ || c.boundsMoves != moves) {
-        c.shape->getAabb(c.WorldTransform(), c.boundsLo, c.boundsHi);
-        c.boundsEpoch = boundsEpoch_;
-        c.boundsMoves = moves;
-    }
-    lo = c.boundsLo;
-    hi = c.boundsHi;
-    return true;
 }
 
 template <class Test>
 std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask,
                                               QueryTriggerInteraction q, Test&& test) {
     std::vector<Collider*> out;
-    btVector3 clo, chi;
-    for (ColliderState* s : Queryable()) {
-        if (!Accepts(s, mask, q) || !QueryBounds(*s, clo, chi) || !TestAabbAgainstAabb2(lo, hi, clo, chi)) continue;
-        if (test(*s)) out.push_back(s->c);
+    // Boxes first: they sit side by side, the colliders do not.
+    for (QueryEntry& e : Queryable()) {
+        if (e.epoch != boundsEpoch_) RefreshBounds(e);
+        if (!TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(e.s, mask, q)) continue;
+        if (test(*e.s)) out.push_back(e.s->c);
     }
     return out;
 }
 
 std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction q) {
-    Sync();
+    Sync(static_cast<std::uint32_t>(mask));
     const btScalar r = std::max(radius, 0.0f);
     const btVector3 c = ToBt(center);
     return CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q, [&](const ColliderState& s) {
@@ -1464,7 +1515,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
 
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
                                              QueryTriggerInteraction q) {
-    Sync();
+    Sync(static_cast<std::uint32_t>(mask));
     const btVector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
     const btTransform box(ToBt(orientation.normalized()), ToBt(center));
     const btMatrix3x3 absBasis = box.getBasis().absolute();
@@ -1498,7 +1549,7 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, floa
                         QueryTriggerInteraction q) {
     const Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !origin.isFinite()) return false;
-    Sync();
+    Sync(static_cast<std::uint32_t>(mask));
     const float dist = std::min(maxDistance, 1.0e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     btVector3 invDir;
@@ -1510,12 +1561,14 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, floa
     }
     const btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
     NearestHit cb;
-    btVector3 box[2];
-    for (ColliderState* s : Queryable()) {
+    for (QueryEntry& e : Queryable()) {
         // Only colliders whose box the ray crosses before the nearest hit so far get the exact test.
-        if (!Accepts(s, mask, q) || !QueryBounds(*s, box[0], box[1])) continue;
+        if (e.epoch != boundsEpoch_) RefreshBounds(e);
+        const btVector3 box[2] = {e.lo, e.hi};
         btScalar t = 0;
         if (!btRayAabb2(from, invDir, signs, box, t, btScalar(0), cb.m_closestHitFraction)) continue;
+        ColliderState* s = e.s;
+        if (!Accepts(s, mask, q)) continue;
         cb.current = s;
         btCollisionObject* obj = s->role == ColliderState::Role::Part ? static_cast<btCollisionObject*>(s->body->body.get())
                                                                      : s->object.get();

@@ -26,6 +26,7 @@ WorldTuning EngineTuning() {
     // The engine the game was made for has no gyroscopic term either.
     t.gyroscopic = false;
     t.capsuleBoxContacts = true;
+    t.sphereCapsuleContacts = true;
     return t;
 }
 
@@ -90,6 +91,7 @@ BulletWorld::BulletWorld(const WorldTuning& tuning) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     if (tuning.capsuleBoxContacts) CapsuleBoxAlgorithm::Register(*dispatcher, capsuleBox, boxCapsule);
+    if (tuning.sphereCapsuleContacts) SphereCapsuleAlgorithm::Register(*dispatcher, sphereCapsule, capsuleSphere);
     if (tuning.dbvtBroadphase) {
         broadphase = std::make_unique<btDbvtBroadphase>();
     } else {

@@ -8,6 +8,7 @@
 
 #include "engine/physics/JointLimits.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/SphereCapsuleAlgorithm.h"
 #include "engine/physics/JointSpring.h"
 
 namespace engine::physics_detail {
@@ -41,6 +42,8 @@ struct WorldTuning {
     /// Exact capsule-box contacts (both ends of a lying capsule at once) instead of Bullet's
     /// general convex search.
     bool capsuleBoxContacts = false;
+    /// Exact sphere-capsule contacts (nearest point of the segment) instead of the convex search.
+    bool sphereCapsuleContacts = false;
     /// Error reduction of hinge limits per step (Bullet's 0.2 lets impacts bend joints far past them).
     float limitErp = 0.2f;
 };
@@ -87,6 +90,7 @@ struct BulletWorld {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     WorldTuning tuning;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
+    SphereCapsuleAlgorithm::CreateFunc sphereCapsule, capsuleSphere;
 };
 
 }  // namespace engine::physics_detail

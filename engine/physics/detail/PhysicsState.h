@@ -95,8 +95,8 @@ struct BodyState {
     ReceiverCache receivers;  // of the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
-    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
-    std::uint64_t moves = 0;     // teleports between steps
+    bool pending = false;        // a written transform at or above it waits to be looked at
+    std::uint32_t layerBits = 0;  // of its colliders, as of the last watch build
     btTransform writtenPose = btTransform::getIdentity();
 
     // Driving between steps.
@@ -142,11 +142,9 @@ struct ColliderState {
     double volume = 0;
     bool isTrigger = false;
     ColliderShape lastShape;
-    std::uint64_t syncMark = 0;  // the sync that found a written transform at or above it
-    std::uint64_t moves = 0;  // teleports and moves of the collider's own object between steps
-    // The world box queries test against, and when it was taken.
-    btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
-    std::uint64_t boundsEpoch = 0, boundsMoves = 0;
+    bool pending = false;        // (static) a written transform at or above it waits to be looked at
+    std::uint32_t layerBit = 0;  // (static) as of the last watch build
+    int queryIndex = -1;  // in the world's query list, while it is current
     ReceiverCache receivers;  // of the collider's object
 
     bool trigger() const { return isTrigger; }
@@ -213,7 +211,9 @@ public:
     void TeleportBody(BodyState& b, const Pose& objectPose);
 
     /// Brings Bullet up to date with the components and transforms.
-    void Sync();
+    /// `mask`: the layers a query is about to look at; the sync may leave changes to bodies and
+    /// colliders on other layers for later (a step looks at everything).
+    void Sync(std::uint32_t mask = ~std::uint32_t{0});
     void Step(float dt);
 
     // Queries.
@@ -252,6 +252,8 @@ private:
     void CheckChild(BodyState& b, ColliderState* c);
     void CheckStatic(ColliderState& c);
     void BuildWatch();
+    void ProcessPending(std::uint32_t mask);
+    void ClearPending();
     void RebuildStructure();
     void CreateBody(BodyState& b);
     void DestroyBody(BodyState& b);
@@ -272,10 +274,17 @@ private:
     void CollectContacts();
     void DeliverContacts();
     void PurgePairs(const ColliderState* c);
-    /// The colliders queries look at (active, in the world or on a body), in creation order.
-    const std::vector<ColliderState*>& Queryable();
-    /// The collider's world box for queries (false when it is not in the world).
-    bool QueryBounds(ColliderState& c, btVector3& lo, btVector3& hi);
+    /// A collider queries look at, with its world box as of `epoch`.
+    struct QueryEntry {
+        btVector3 lo, hi;
+        ColliderState* s;
+        std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
+    };
+    /// The active colliders, in creation order.
+    std::vector<QueryEntry>& Queryable();
+    /// The collider moved between steps: its box is taken again when a query needs it.
+    void StaleBounds(const ColliderState& c);
+    void RefreshBounds(QueryEntry& e);
     /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
     template <class Test>
     std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
@@ -296,7 +305,7 @@ private:
     std::vector<BodyState*> writeOrder_;
     bool structureDirty_ = true;
     bool writeOrderDirty_ = true;
-    std::vector<ColliderState*> queryable_;
+    std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
     std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
@@ -312,7 +321,8 @@ private:
     bool fullScanPending_ = true;
     std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
     std::vector<const Transform*> walk_;  // scratch
-    std::uint64_t syncEpoch_ = 0;
+    std::vector<BodyState*> pendingBodies_;
+    std::vector<ColliderState*> pendingStatics_;
     std::uint64_t steps_ = 0;
     bool stepping_ = false;
 

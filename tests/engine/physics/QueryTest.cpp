@@ -134,6 +134,26 @@ TEST_F(QueryTest, QueriesFollowWritesAboveAndBelowBodiesBetweenSteps) {
     EXPECT_NEAR(now.z, -30.0f, 1e-3f);
 }
 
+// A query on some layers may leave written bodies on other layers for later; they are where
+// their transforms say for the next query that can meet them, and for the step.
+TEST_F(QueryTest, WritesToBodiesOnOtherLayersWaitOnlyUntilAQueryCanMeetThem) {
+    OnLayer(Floor(), 0);
+    GameObject* a = OnLayer(Sphere("A", {0, 5, 0}, 0.5f), 9);
+    a->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(1);
+    a->transform()->SetPosition({3, 0.5f, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 4, 0}, Vector3::down(), hit, 10.0f, 1 << 0));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    EXPECT_EQ(Names(Physics::OverlapSphere({3, 0.5f, 0}, 0.1f, 1 << 9)), std::vector<std::string>{"A"});
+    a->transform()->SetPosition({-3, 0.5f, 0});
+    EXPECT_TRUE(Physics::Raycast({-3, 4, 0}, Vector3::down(), hit, 10.0f, 1 << 0));
+    Steps(1);
+    EXPECT_NEAR(a->GetComponent<Rigidbody>()->position().x, -3.0f, 1e-3f) << "the step looks at everything";
+    ASSERT_TRUE(Physics::Raycast({-3, 4, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_EQ(hit.collider->name(), "A");
+}
+
 // The oriented box meets what lies inside its turned volume, not what its bounds cover.
 TEST_F(QueryTest, OverlapBoxIsOriented) {
     Sphere("inside", {1.2f, 0, 1.2f}, 0.1f, false);        // along the turned long axis

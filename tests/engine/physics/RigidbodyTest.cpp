@@ -288,3 +288,33 @@ TEST_F(RigidbodyTest, ChildCollidersJoinTheBodyAndFollowScale) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A ball dropped on a lying capsule and a lying capsule dropped on a ball come to rest with the
+// surfaces just touching, whichever of the two moves.
+TEST_F(RigidbodyTest, BallsAndCapsulesRestOnEachOther) {
+    auto capsule = [](const char* name, Vector3 at, bool body) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.3f);
+        c->SetHeight(4.0f);
+        c->SetDirection(0);
+        if (body) go->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        return go;
+    };
+    capsule("Bar", {0, 1, 0}, false);
+    GameObject* ball = Sphere("Ball", {0.5f, 3, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ);
+    Sphere("Stone", {10, 1, 0}, 0.5f, false);
+    GameObject* log = capsule("Log", {10, 3, 0}, true);
+    log->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll & ~RigidbodyConstraints::FreezePositionY);
+    Steps(150);
+    EXPECT_NEAR(ball->transform()->position().y, 1.0f + 0.3f + 0.5f, 0.03f);
+    EXPECT_NEAR(log->transform()->position().y, 1.0f + 0.5f + 0.3f, 0.03f);
+}
+
+}  // namespace
+}  // namespace engine::test
