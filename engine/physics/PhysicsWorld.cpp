@@ -1077,28 +1077,29 @@ bool WorldImpl::DetectWrittenChanges() {
     return true;
 }
 
-void WorldImpl::ProcessPending(std::uint32_t mask) {
-    // Looked at in the full scan's order, only what the query can meet (all of it for a step).
+namespace {
+/// Looks at the waiting entries whose layers `mask` takes (in the order they were found) and
+/// keeps the rest waiting.
+template <class State, class Bits, class Check>
+void Drain(std::vector<State*>& waiting, std::uint32_t mask, Bits bits, Check check) {
     std::size_t kept = 0;
-    for (BodyState* b : pendingBodies_) {
-        if (b->layerBits & mask) {
-            b->pending = false;
-            CheckBody(*b);
+    for (State* s : waiting) {
+        if (bits(*s) & mask) {
+            s->pending = false;
+            check(*s);
         } else {
-            pendingBodies_[kept++] = b;
+            waiting[kept++] = s;
         }
     }
-    pendingBodies_.resize(kept);
-    kept = 0;
-    for (ColliderState* c : pendingStatics_) {
-        if (c->layerBit & mask) {
-            c->pending = false;
-            CheckStatic(*c);
-        } else {
-            pendingStatics_[kept++] = c;
-        }
-    }
-    pendingStatics_.resize(kept);
+    waiting.resize(kept);
+}
+}  // namespace
+
+void WorldImpl::ProcessPending(std::uint32_t mask) {
+    // Only what the query can meet (all of it for a step).
+    Drain(pendingBodies_, mask, [](const BodyState& b) { return b.layerBits; }, [this](BodyState& b) { CheckBody(b); });
+    Drain(pendingStatics_, mask, [](const ColliderState& c) { return c.layerBit; },
+          [this](ColliderState& c) { CheckStatic(c); });
 }
 
 void WorldImpl::ClearPending() {
