@@ -1247,7 +1247,15 @@ void WorldImpl::PurgePairs(const ColliderState* c) {
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), involves), pairs_.end());
 }
 
+void WorldImpl::RecyclePoints(std::vector<PairPoint>& points) {
+    if (points.capacity() == 0) return;
+    points.clear();
+    sparePoints_.push_back(std::move(points));
+    points = {};
+}
+
 void WorldImpl::CollectContacts() {
+    for (auto& p : pairs_) RecyclePoints(p.points);
     pairs_.clear();
     btDispatcher* d = bw_.dispatcher.get();
     const int n = d->getNumManifolds();
@@ -1285,6 +1293,11 @@ void WorldImpl::CollectContacts() {
                 pair->ida = a->c->creationOrder();
                 pair->idb = b->c->creationOrder();
                 pair->trigger = a->trigger() || b->trigger();
+                if (!sparePoints_.empty()) {
+                    // A list from an earlier step, so that steps do not allocate one per pair.
+                    pair->points = std::move(sparePoints_.back());
+                    sparePoints_.pop_back();
+                }
             }
             const btVector3 nB = pt.m_normalWorldOnB;  // from body1 towards body0
             PairPoint pp;
@@ -1305,10 +1318,11 @@ void WorldImpl::CollectContacts() {
             auto& dst = pairs_[w - 1].points;
             dst.insert(dst.end(), pairs_[r].points.begin(), pairs_[r].points.end());
         } else {
-            if (w != r) pairs_[w] = std::move(pairs_[r]);
+            if (w != r) std::swap(pairs_[w], pairs_[r]);
             ++w;
         }
     }
+    for (size_t r = w; r < pairs_.size(); ++r) RecyclePoints(pairs_[r].points);
     pairs_.resize(w);
 }
 
@@ -1399,8 +1413,10 @@ const std::vector<Behaviour*>& ReceiverCache::Get(GameObject* go, long) {
 
 void WorldImpl::DeliverContacts() {
     const long frame = Engine::current().frameCount();
+    for (auto& e : events_) RecyclePoints(e.points);
     events_.clear();
-    std::vector<ContactEvent> exits;
+    std::vector<ContactEvent>& exits = exits_;
+    exits.clear();
     size_t i = 0, j = 0;
     auto less = [](const ContactPair& x, const ContactPair& y) {
         return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
@@ -1423,6 +1439,7 @@ void WorldImpl::DeliverContacts() {
     }
     for (auto& p : pairs_) p.points.clear();
     std::swap(prevPairs_, pairs_);
+    for (auto& p : pairs_) RecyclePoints(p.points);
     pairs_.clear();
     for (auto& e : exits) events_.push_back(std::move(e));
 

@@ -273,6 +273,8 @@ private:
     void WriteBack();
     void CollectContacts();
     void DeliverContacts();
+    /// Keeps a point list's room for a later pair (leaves `points` empty).
+    void RecyclePoints(std::vector<PairPoint>& points);
     void PurgePairs(const ColliderState* c);
     /// A collider queries look at, with its world box as of `epoch`.
     struct QueryEntry {
@@ -329,6 +331,8 @@ private:
     std::vector<ContactPair> pairs_;      // this step, sorted
     std::vector<ContactPair> prevPairs_;  // last step, sorted
     std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> exits_;                    // scratch of DeliverContacts
+    std::vector<std::vector<PairPoint>> sparePoints_;  // emptied point lists, kept for their room
     long writePass_ = 0;
 };
 
