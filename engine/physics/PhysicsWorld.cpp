@@ -193,6 +193,7 @@ BodyState* WorldImpl::Track(Rigidbody* rb) {
 ColliderState* WorldImpl::Track(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->c = c;
+    s->order = c->creationOrder();
     s->world = this;
     colliders_.push_back(std::move(s));
     return colliders_.back().get();
@@ -1274,7 +1275,7 @@ void WorldImpl::CollectContacts() {
             ColliderState* c0 = p0->Part(pt.m_index0);
             ColliderState* c1 = p1->Part(pt.m_index1);
             if (!c0 || !c1 || !c0->active || !c1->active) continue;
-            const std::uint64_t id0 = c0->c->creationOrder(), id1 = c1->c->creationOrder();
+            const std::uint64_t id0 = c0->order, id1 = c1->order;
             const bool swap = id1 < id0;
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;
@@ -1290,8 +1291,8 @@ void WorldImpl::CollectContacts() {
                 pair = &pairs_.back();
                 pair->a = a;
                 pair->b = b;
-                pair->ida = a->c->creationOrder();
-                pair->idb = b->c->creationOrder();
+                pair->ida = a->order;
+                pair->idb = b->order;
                 pair->trigger = a->trigger() || b->trigger();
                 if (!sparePoints_.empty()) {
                     // A list from an earlier step, so that steps do not allocate one per pair.
@@ -1477,7 +1478,7 @@ std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
         for (auto& c : colliders_)
             if (c->active && c->role != ColliderState::Role::None) list.push_back(c.get());
         std::sort(list.begin(), list.end(), [](const ColliderState* x, const ColliderState* y) {
-            return x->c->creationOrder() < y->c->creationOrder();
+            return x->order < y->order;
         });
         for (ColliderState* c : list) {
             c->queryIndex = static_cast<int>(queryable_.size());

@@ -120,6 +120,7 @@ struct BodyState {
 struct ColliderState {
     enum class Role { None, Static, Part, Trigger };
     Collider* c = nullptr;
+    std::uint64_t order = 0;  // the collider's creation order (kept here: read for every contact)
     WorldImpl* world = nullptr;
     bool active = false;
     bool dirty = true;
