@@ -54,14 +54,18 @@ Component* EventSystem::HandlerAt(Vector2 p, GameObject** hitObject) const {
 }
 
 void EventSystem::OnInput() {
-    if (auto* cs = CanvasSystem::Find()) cs->Rebuild();
+    // The layout matters here only to fingers (drag areas, the UI under a finger); without any, the
+    // joysticks follow keys and scripts, and the frame's drawing lays the UI out anyway.
+    if (!input_->touches().empty())
+        if (auto* cs = CanvasSystem::Find()) cs->Rebuild();
     for (Joystick* j : std::vector<Joystick*>(joysticks_))
         if (std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end() && j->alive()) j->Process(*input_);
 }
 
 void EventSystem::OnUIDispatch() {
-    if (auto* cs = CanvasSystem::Find()) cs->Rebuild();
     const std::vector<Touch> touches = input_->touches();
+    if (touches.empty() && presses_.empty()) return;  // nothing to hit-test or release
+    if (auto* cs = CanvasSystem::Find()) cs->Rebuild();
 
     // A press whose touch vanished without an end (input reset) is released without a click.
     for (size_t i = 0; i < presses_.size();) {
