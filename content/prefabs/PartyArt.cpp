@@ -139,34 +139,35 @@ void StampText(engine::Texture2D& tex, const engine::Font& font, std::string_vie
     }
 }
 
+/// A white 256 × 256 picture whose alpha is `alpha(r)`, r the distance from the centre (1 at the edge).
+template <class Alpha>
+std::shared_ptr<engine::Texture2D> RadialAlpha(Alpha alpha) {
+    return engine::Texture2D::Generate(256, 256, [&](int x, int y) {
+        const float dx = (static_cast<float>(x) + 0.5f) / 128 - 1;
+        const float dy = (static_cast<float>(y) + 0.5f) / 128 - 1;
+        return Color(1, 1, 1, alpha(std::sqrt(dx * dx + dy * dy)));
+    });
+}
+
 // The wheel's geometry in texels of a 1024 picture (scaled for other sizes).
 constexpr float kRimOuter = 508, kRimInner = 470, kRimLine = 462, kHub = 74, kHubCore = 42, kStud = 489;
 
 }  // namespace
 
 std::shared_ptr<engine::Sprite> PartyArt::Glow() {
-    static const auto s = Named(engine::Texture2D::Generate(256, 256,
-                                                            [](int x, int y) {
-                                                                const float dx = (static_cast<float>(x) + 0.5f) / 128 - 1;
-                                                                const float dy = (static_cast<float>(y) + 0.5f) / 128 - 1;
-                                                                const float r = std::sqrt(dx * dx + dy * dy);
-                                                                const float a = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(1.0f, 0.45f, r));
-                                                                return Color(1, 1, 1, 0.55f * a);
-                                                            }),
+    static const auto s = Named(RadialAlpha([](float r) {
+                                    return 0.55f * Mathf::SmoothStep(0, 1, Mathf::InverseLerp(1.0f, 0.45f, r));
+                                }),
                                 "PartyGlow");
     return s;
 }
 
 std::shared_ptr<engine::Sprite> PartyArt::Aura() {
-    static const auto s = Named(engine::Texture2D::Generate(256, 256,
-                                                            [](int x, int y) {
-                                                                const float dx = (static_cast<float>(x) + 0.5f) / 128 - 1;
-                                                                const float dy = (static_cast<float>(y) + 0.5f) / 128 - 1;
-                                                                const float r = std::sqrt(dx * dx + dy * dy);
-                                                                const float out = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(1.0f, 0.5f, r));
-                                                                const float in = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(0.30f, 0.45f, r));
-                                                                return Color(1, 1, 1, 0.7f * out * in);
-                                                            }),
+    static const auto s = Named(RadialAlpha([](float r) {
+                                    const float out = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(1.0f, 0.5f, r));
+                                    const float in = Mathf::SmoothStep(0, 1, Mathf::InverseLerp(0.30f, 0.45f, r));
+                                    return 0.7f * out * in;
+                                }),
                                 "PartyAura");
     return s;
 }

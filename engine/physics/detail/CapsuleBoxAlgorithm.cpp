@@ -71,24 +71,6 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& b, const btVector
 
 }  // namespace
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(btPersistentManifold* mf, const btCollisionAlgorithmConstructionInfo& ci,
-                                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                         bool swapped)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(mf), swapped_(swapped) {
-    if (!manifold_ && m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
-}
-
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo&, btManifoldResult* result) {
     if (!manifold_) return;
@@ -127,21 +109,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
         const btScalar t = NearestOnSegment(a, b, h);
         if (t > btScalar(0.01) && t < btScalar(0.99)) add(a + (b - a) * t);
     }
-    if (ownManifold_) result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                                 const btCollisionObjectWrapper* body0,
-                                                                                 const btCollisionObjectWrapper* body1) {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-    return new (mem) CapsuleBoxAlgorithm(nullptr, ci, body0, body1, m_swapped);
-}
-
-void CapsuleBoxAlgorithm::Register(btCollisionDispatcher& dispatcher, CreateFunc& capsuleBox, CreateFunc& boxCapsule) {
-    capsuleBox.m_swapped = false;
-    boxCapsule.m_swapped = true;
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
+    result->refreshContactPoints();
 }
 
 }  // namespace engine::physics_detail

@@ -6,22 +6,6 @@
 
 namespace engine::physics_detail {
 
-SphereCapsuleAlgorithm::SphereCapsuleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                               const btCollisionObjectWrapper* body0,
-                                               const btCollisionObjectWrapper* body1, bool swapped)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {
-    if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject()))
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-}
-
-SphereCapsuleAlgorithm::~SphereCapsuleAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void SphereCapsuleAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_) manifolds.push_back(manifold_);
-}
-
 void SphereCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                               const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
                                               btManifoldResult* result) {
@@ -66,21 +50,6 @@ void SphereCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* bo
         result->addContactPoint(-n, s - n * rs, depth);  // B is the sphere
     }
     result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* SphereCapsuleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
-    return new (mem) SphereCapsuleAlgorithm(ci, body0, body1, m_swapped);
-}
-
-void SphereCapsuleAlgorithm::Register(btCollisionDispatcher& dispatcher, CreateFunc& sphereCapsule,
-                                      CreateFunc& capsuleSphere) {
-    sphereCapsule.m_swapped = false;
-    capsuleSphere.m_swapped = true;
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &sphereCapsule);
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &capsuleSphere);
 }
 
 }  // namespace engine::physics_detail

@@ -31,21 +31,12 @@
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace {
 
-/// Runs queued actions from its frame hook, so game code is called inside a frame.
-class FrameActions : public engine::Behaviour {
-public:
-    std::vector<std::function<void()>> pending;
-
-protected:
-    void Update() override {
-        auto now = std::move(pending);
-        pending.clear();
-        for (auto& f : now) f();
-    }
-};
+/// Runs queued actions from its frame hook, so tests call game code inside a frame.
+using FrameActions = wobbet_test::FrameCalls;
 
 struct Shots {
     engine::Engine& eng;

@@ -31,6 +31,7 @@
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/RagdollController.h"
 #include "game/Wobbet/RankManager.h"
+#include "tests/support/HeadlessWorld.h"
 #include "game/Wobbet/UI.h"
 #include "game/Wobbet/UIGameOver.h"
 #include "game/Wobbet/Waypoint.h"
@@ -47,18 +48,8 @@ struct HazardTestAccess {
 
 namespace match_test {
 
-/// Runs queued actions from its frame hook, so tests call game code inside a frame, as it runs.
-class FrameActions : public engine::Behaviour {
-public:
-    std::vector<std::function<void()>> pending;
-
-protected:
-    void Update() override {
-        auto now = std::move(pending);
-        pending.clear();
-        for (auto& f : now) f();
-    }
-};
+/// Runs queued actions from its frame hook, so tests call game code inside a frame.
+using FrameActions = wobbet_test::FrameCalls;
 
 /// A headless arena run: the app's systems on a 50 Hz simulated clock (one physics step a
 /// frame), the content's settings assets, a scratch data folder, the audio manager started (so

@@ -133,6 +133,14 @@ TEST_F(EnemyAI, WhileDownItStillTurnsToATargetInFrontButCannotSwing) {
     EXPECT_GT(engine::Vector3::Dot(ai->transform()->forward(), Vector3(to.x, 0, to.z).normalized()), 0.99f);
 }
 
+// Sets the fighter off along a ready path of one corner.
+static void WalkTo(EnemyController& fighter, Vector3 corner) {
+    auto& path = FighterTestAccess::Path(fighter);
+    path.corners = {corner};
+    path.status = engine::NavMeshPathStatus::PathComplete;
+    FighterTestAccess::ResetPath(fighter);
+}
+
 // A deck whose west face stands at x = 10 with its top at `top`, far east of the AI's floor spot
 // (the fixture's floor reaches x = 20; the deck stands on it).
 static engine::GameObject* Deck(float top) {
@@ -148,18 +156,12 @@ TEST_F(EnemyAI, OneThatSteppedOffAnEdgeFallsInsteadOfClingingToTheCliffItWalksIn
     Deck(6.0f);
     auto* hanging = Enemy({9.95f, 4.5f, 0}, 90);
     Steps(1);
-    auto& path = FighterTestAccess::Path(*hanging);
-    path.corners = {Vector3(12, 6, 0)};
-    path.status = engine::NavMeshPathStatus::PathComplete;
-    FighterTestAccess::ResetPath(*hanging);
+    WalkTo(*hanging, Vector3(12, 6, 0));
     const float startY = hanging->transform()->position().y;
     Seconds(1.0f);
     EXPECT_LT(hanging->transform()->position().y, startY - 1.5f) << "it clings to the face";
     // On ground the same drive walks it on.
-    auto& walk = FighterTestAccess::Path(*ai);
-    walk.corners = {Vector3(0, 0, 8)};
-    walk.status = engine::NavMeshPathStatus::PathComplete;
-    FighterTestAccess::ResetPath(*ai);
+    WalkTo(*ai, Vector3(0, 0, 8));
     const float startZ = ai->transform()->position().z;
     Seconds(1.0f);
     EXPECT_GT(ai->transform()->position().z, startZ + 1.0f);
@@ -198,10 +200,7 @@ TEST_F(EnemyAI, OneThatMakesNoHeadwayForThreeSecondsRoamsElsewhere) {
     auto* zone = engine::GameObject::Create("Zone");
     zone->transform()->SetPosition({-10, 0, -10});
     zone->AddComponent<Wobbet::Waypoint>()->radius = 0.5f;
-    auto& path = FighterTestAccess::Path(*ai);
-    path.corners = {Vector3(0, 0, 6)};
-    path.status = engine::NavMeshPathStatus::PathComplete;
-    FighterTestAccess::ResetPath(*ai);
+    WalkTo(*ai, Vector3(0, 0, 6));
     Seconds(2.0f);
     EXPECT_NEAR(ai->currentDestination().z, 0.0f, 0.5f) << "still set on its spot (no new goal yet)";
     Seconds(2.0f);
