@@ -1510,6 +1510,23 @@ void WorldImpl::RefreshBounds(QueryEntry& e) {
     }
 }
 
+namespace {
+/// Puts overlap results nearest first: by the distance from `centre` to each collider's transform
+/// position; equal distances keep the order they came in (creation order).
+void NearestFirst(std::vector<Collider*>& found, Vector3 centre) {
+    if (found.size() < 2) return;
+    struct Keyed {
+        float d2;
+        Collider* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(found.size());
+    for (Collider* c : found) keyed.push_back({(c->transform()->position() - centre).sqrMagnitude(), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
+    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].c;
+}
+}  // namespace
+
 template <class Test>
 std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask,
                                               QueryTriggerInteraction q, Test&& test) {
@@ -1527,9 +1544,11 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
     Sync(static_cast<std::uint32_t>(mask));
     const btScalar r = std::max(radius, 0.0f);
     const btVector3 c = ToBt(center);
-    return CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q, [&](const ColliderState& s) {
-        return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r);
-    });
+    std::vector<Collider*> found =
+        CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q,
+                    [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
+    NearestFirst(found, center);
+    return found;
 }
 
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
@@ -1539,9 +1558,11 @@ std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents
     const btTransform box(ToBt(orientation.normalized()), ToBt(center));
     const btMatrix3x3 absBasis = box.getBasis().absolute();
     const btVector3 extent(absBasis[0].dot(h), absBasis[1].dot(h), absBasis[2].dot(h));
-    return CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q, [&](const ColliderState& s) {
-        return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h);
-    });
+    std::vector<Collider*> found =
+        CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q,
+                    [&](const ColliderState& s) { return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h); });
+    NearestFirst(found, center);
+    return found;
 }
 
 namespace {

@@ -21,8 +21,8 @@ GameObject* OnLayer(GameObject* go, int layer) {
     return go;
 }
 
-// Every collider that meets the sphere comes back, in creation order, filtered by layer mask and
-// by the trigger switch; colliders just out of reach do not.
+// Every collider that meets the sphere comes back, nearest first, filtered by layer mask and by
+// the trigger switch; colliders just out of reach do not.
 TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
     const float r = 1.0f;
     // Names record what we expect: a = meets the sphere, x = just out of reach.
@@ -58,17 +58,45 @@ TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
     part->transform()->SetLocalPosition({0, 0, -0.5f});
     part->AddComponent<SphereCollider>()->SetRadius(0.1f);
 
+    // Transform positions' distances from the centre: body-child 0.58, body 0.94, trigger 1.2,
+    // capsule 1.25, sphere 1.4, box-face 1.45.
     using V = std::vector<std::string>;
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r)),
-              (V{"a-sphere", "a-capsule", "a-box-face", "a-trigger", "a-body", "a-body-child"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3)), (V{"a-sphere", "a-capsule", "a-trigger"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1 << 9)), (V{"a-box-face", "a-body", "a-body-child"}));
+              (V{"a-body-child", "a-body", "a-trigger", "a-capsule", "a-sphere", "a-box-face"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3)), (V{"a-trigger", "a-capsule", "a-sphere"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1 << 9)), (V{"a-body-child", "a-body", "a-box-face"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3, QueryTriggerInteraction::Ignore)),
-              (V{"a-sphere", "a-capsule"}));
+              (V{"a-capsule", "a-sphere"}));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1)), (V{"a-sphere"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1, QueryTriggerInteraction::Collide)),
-              (V{"a-sphere", "a-trigger"}));
+              (V{"a-trigger", "a-sphere"}));
+}
+
+// Overlap results come nearest first by the distance from the query's centre to each collider's
+// transform position (not its surface, not its centre offset); equal distances keep creation
+// order, whichever query asks.
+TEST_F(QueryTest, OverlapsListNearestFirstAndTiesInCreationOrder) {
+    // A big sphere whose surface is nearest the centre but whose position is farthest.
+    Sphere("big-far", {2.5f, 0, 0}, 2.0f, false);
+    Sphere("tie-west", {-1.5f, 0, 0}, 0.2f, false);
+    Sphere("near", {0, 0.5f, 0}, 0.2f, false);
+    Sphere("tie-east", {1.5f, 0, 0}, 0.2f, false);
+    {
+        // The collider sits off its object; its position is the object's.
+        GameObject* go = GameObject::Create("offset-centre");
+        go->transform()->SetPosition({0, 0, -2.0f});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->SetRadius(0.2f);
+        s->SetCenter({0, 0, 1.9f});
+    }
+    Sphere("tie-south", {0, 0, 1.5f}, 0.2f, false);
+    using V = std::vector<std::string>;
+    const V want{"near", "tie-west", "tie-east", "tie-south", "offset-centre", "big-far"};
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.8f)), want);
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {1.8f, 1.8f, 1.8f})), want);
+    // Seen from elsewhere the order follows the new centre.
+    EXPECT_EQ(Names(Physics::OverlapSphere({1.5f, 0, 0}, 0.3f)), (V{"tie-east", "big-far"}));
 }
 
 TEST_F(QueryTest, QueriesSeeWritesAndEnableChangesAtOnce) {
@@ -171,7 +199,7 @@ TEST_F(QueryTest, OverlapBoxIsOriented) {
     Box("box-far", {0, 2.0f, 0}, {0.5f, 0.5f, 0.5f});
     const Quaternion turn = Quaternion::Euler(0, 45, 0);
     const auto hits = Names(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn));
-    EXPECT_EQ(hits, (std::vector<std::string>{"inside", "capsule-across", "box-edge"}));
+    EXPECT_EQ(hits, (std::vector<std::string>{"box-edge", "inside", "capsule-across"}));
     EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn, 1 << 9).empty());
 }
 
