@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -249,6 +251,80 @@ TEST_F(QueryTest, RaysSkipTheColliderTheyStartInAndObeyTheTriggerSwitch) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::right(), hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+}
+
+// Queries find their candidates through a tree of boxes kept a little larger than the colliders:
+// after moves far past that margin (game code teleports, falls in steps, colliders switched off
+// and on) every query still lists exactly what a walk over all the spheres finds, nearest first.
+TEST_F(QueryTest, QueriesMatchAWalkOverEveryColliderAfterFarMoves) {
+    struct Ball {
+        GameObject* go;
+        float radius;
+    };
+    std::vector<Ball> balls;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "ball-" + std::to_string(i);
+        const float r = next(0.2f, 0.8f);
+        GameObject* go = Sphere(name.c_str(), {next(-20, 20), next(0, 10), next(-20, 20)}, r, i % 2 == 0);
+        if (go->GetComponent<Rigidbody>()) go->GetComponent<Rigidbody>()->SetUseGravity(i % 4 == 0);
+        balls.push_back({go, r});
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (next(0, 1) < 0.3f) balls[i].go->transform()->SetPosition({next(-20, 20), next(0, 10), next(-20, 20)});
+            if (round % 4 == 3 && next(0, 1) < 0.1f) {
+                auto* c = balls[i].go->GetComponent<SphereCollider>();
+                c->SetEnabled(!c->enabled());
+            }
+        }
+        if (round % 3 == 1) Steps(5);  // some fall
+        for (int q = 0; q < 20; ++q) {
+            const Vector3 centre{next(-20, 20), next(-5, 10), next(-20, 20)};
+            const float radius = next(0.5f, 8.0f);
+            struct Near {
+                float d2;
+                std::string name;
+            };
+            std::vector<Near> want;
+            bool close = false;  // a surface within rounding of the query's: skip the case
+            for (const Ball& b : balls) {
+                if (!b.go->GetComponent<SphereCollider>()->enabled()) continue;
+                const Vector3 p = b.go->transform()->position();
+                const float gap = Vector3::Distance(p, centre) - b.radius - radius;
+                if (std::fabs(gap) < 1e-3f) close = true;
+                if (gap < 0) want.push_back({(p - centre).sqrMagnitude(), b.go->name});
+            }
+            if (close) continue;
+            std::stable_sort(want.begin(), want.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
+            std::vector<std::string> names;
+            for (const Near& n : want) names.push_back(n.name);
+            EXPECT_EQ(Names(Physics::OverlapSphere(centre, radius)), names) << q;
+            // A ray from the query's centre straight down finds the nearest sphere under it.
+            float best = 1e9f;
+            std::string bestName;
+            for (const Ball& b : balls) {
+                if (!b.go->GetComponent<SphereCollider>()->enabled()) continue;
+                const Vector3 p = b.go->transform()->position();
+                const float dx = p.x - centre.x, dz = p.z - centre.z;
+                const float h2 = b.radius * b.radius - dx * dx - dz * dz;
+                if (h2 <= 1e-4f) continue;
+                const float t = centre.y - p.y - std::sqrt(h2);
+                if (t > 1e-3f && t < best) {
+                    best = t;
+                    bestName = b.go->name;
+                }
+            }
+            RaycastHit hit;
+            const bool got = Physics::Raycast(centre, Vector3::down(), hit, 100.0f);
+            EXPECT_EQ(got ? hit.collider->name() : std::string(), bestName) << q;
+        }
+    }
 }
 
 }  // namespace
