@@ -24,6 +24,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Wobbet/AttackablePath.h"
@@ -159,14 +160,19 @@ std::shared_ptr<const AnimatorController> WalkController() {
         // The physical legs lag and fall short of their spring targets: the rig swings wide.
         auto walk = std::make_shared<AnimationClip>("Walk", 0.64f, true);
         walk->AddCurve("", AnimatedProperty::LocalEulerAngles,
-                       AnimationCurve::SmoothThrough({{0.0f, 0.0f}, {0.16f, 55.0f}, {0.32f, 0.0f}, {0.48f, -55.0f}, {0.64f, 0.0f}}),
+                       AnimationCurve::SmoothThrough(
+                           {{0.0f, 0.0f}, {0.16f, 55.0f}, {0.32f, 0.0f}, {0.48f, -55.0f}, {0.64f, 0.0f}}),
                        {}, {});
         auto c = std::make_shared<AnimatorController>("FootMotion");
         c->AddBool(Wobbet::RagdollController::WALK);
         c->AddState("Idle", idle);
         c->AddState("Walk", walk);
-        c->AddTransition("Idle", "Walk").When(Wobbet::RagdollController::WALK, AnimatorConditionMode::If).Duration(0.1f);
-        c->AddTransition("Walk", "Idle").When(Wobbet::RagdollController::WALK, AnimatorConditionMode::IfNot).Duration(0.15f);
+        c->AddTransition("Idle", "Walk")
+            .When(Wobbet::RagdollController::WALK, AnimatorConditionMode::If)
+            .Duration(0.1f);
+        c->AddTransition("Walk", "Idle")
+            .When(Wobbet::RagdollController::WALK, AnimatorConditionMode::IfNot)
+            .Duration(0.15f);
         c->Validate();
         return c;
     }();
@@ -185,19 +191,24 @@ std::shared_ptr<const AnimatorController> CharacterController() {
         auto idle = std::make_shared<AnimationClip>("Idle", 2.0f, true);
         idle->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
                        AnimationCurve::SmoothThrough({{0, 4}, {1, 7}, {2, 4}}), {});
-        idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
+        idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
+                       AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
         idle->AddCurve(foreR, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
-        idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
+        idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
+                       AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
         idle->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
 
         // Wind back, then a hammer blow forward and down; the impact at 0.30 s.
         auto attack = std::make_shared<AnimationClip>("Attack", 0.62f, false);
         attack->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
-                         AnimationCurve::SmoothThrough({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}), {});
-        attack->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
-                         AnimationCurve::SmoothThrough({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
-        attack->AddCurve(foreR, AnimatedProperty::LocalEulerAngles,
-                         AnimationCurve::SmoothThrough({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
+                         AnimationCurve::SmoothThrough({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}),
+                         {});
+        attack->AddCurve(
+            armR, AnimatedProperty::LocalEulerAngles,
+            AnimationCurve::SmoothThrough({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
+        attack->AddCurve(
+            foreR, AnimatedProperty::LocalEulerAngles,
+            AnimationCurve::SmoothThrough({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
         attack->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
                          AnimationCurve::SmoothThrough({{0, -25}, {0.16f, -50}, {0.30f, 30}, {0.62f, -25}}), {}, {});
         attack->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 0.62f, -70), {}, {});
@@ -210,7 +221,9 @@ std::shared_ptr<const AnimatorController> CharacterController() {
         c->AddState("Idle", idle);
         c->AddState("Attack", attack);
         c->AddTransition("Idle", "Attack").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::If);
-        c->AddTransition("Attack", "Idle").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot).Duration(0.1f);
+        c->AddTransition("Attack", "Idle")
+            .When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot)
+            .Duration(0.1f);
         c->Validate();
         return c;
     }();
@@ -244,7 +257,8 @@ void AddBody(GameObject& root, Color color) {
         }
         // Slightly fatter than the collider: soft, toy-like limbs.
         const float rr = r * 1.15f;
-        skin->AddPart(bone, Mesh::Capsule(rr, std::max(cap->height(), 2 * rr), 14, 4), cap->center(), AxisToY(cap->direction()));
+        skin->AddPart(bone, Mesh::Capsule(rr, std::max(cap->height(), 2 * rr), 14, 4), cap->center(),
+                      AxisToY(cap->direction()));
     }
     // Hands.
     for (const char* fore : {"LowerArm.L", "LowerArm.R"})
@@ -337,26 +351,37 @@ void AddLabel(GameObject& root, Wobbet::EnemyController& enemy) {
     canvas->renderMode = engine::RenderMode::WorldSpace;
 
     // 1 world unit is 1 / (0.0025 × 2.6) ≈ 154 canvas units; the head's top is about 1.2 above.
+    // The name is sized to read at a glance from the arena camera: its capitals stand about
+    // 26 px tall at 1080 × 1920 (13 in the default window), with a dark outline so it reads on
+    // snow, grass and water alike.
     constexpr float kAboveHead = 215.0f;
+    constexpr float kNameSize = 72.0f;
     GameObject* nameGo = GameObject::Create<engine::RectTransform>("Name", label->transform());
     auto* nrt = static_cast<engine::RectTransform*>(nameGo->transform());
-    nrt->SetSizeDelta({300, 44});
-    nrt->SetAnchoredPosition({0, kAboveHead + 22});
+    nrt->SetSizeDelta({520, kNameSize + 8});
+    nrt->SetAnchoredPosition({0, kAboveHead + 30 + kNameSize / 2});
     auto* text = nameGo->AddComponent<engine::Text>();
     text->text = "";
-    text->fontSize = 46;
+    text->fontSize = kNameSize;
     text->fontStyle = engine::Text::FontStyle::Bold;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = Color::white();
+    auto* outline = nameGo->AddComponent<engine::Outline>();
+    outline->effectColor = Color(0.05f, 0.06f, 0.12f, 0.85f);
+    outline->effectDistance = {5, -5};
 
+    // Kill pips under the name: gold squares with a dark rim.
     for (int k = 0; k < 3; ++k) {
         GameObject* pip = GameObject::Create<engine::RectTransform>("Pip" + std::to_string(k), label->transform());
         auto* prt = static_cast<engine::RectTransform*>(pip->transform());
-        prt->SetSizeDelta({18, 18});
-        prt->SetAnchoredPosition({static_cast<float>(k - 1) * 26.0f, kAboveHead - 8});
+        prt->SetSizeDelta({26, 26});
+        prt->SetAnchoredPosition({static_cast<float>(k - 1) * 38.0f, kAboveHead + 4});
         auto* img = pip->AddComponent<engine::Image>();
         img->color = Color(1.0f, 0.85f, 0.2f, 1);
         img->SetEnabled(false);
+        auto* rim = pip->AddComponent<engine::Outline>();
+        rim->effectColor = Color(0.05f, 0.06f, 0.12f, 0.9f);
+        rim->effectDistance = {4, -4};
         enemy.scores.emplace_back(img);
     }
 }
@@ -404,12 +429,16 @@ GameObject* Effect(GameObject& root, void (*preset)(engine::ParticleSystem&)) {
 
 }  // namespace
 
-engine::Prefab PlayerFighterPrefab() { return engine::Prefab(kPlayerFighter, BuildPlayer, FighterRoot); }
+engine::Prefab PlayerFighterPrefab() {
+    return engine::Prefab(kPlayerFighter, BuildPlayer, FighterRoot);
+}
 engine::Prefab EnemyFighterPrefab() {
-    return engine::Prefab(kEnemyFighter, [](GameObject& root) { BuildEnemy(root, false); }, FighterRoot);
+    return engine::Prefab(
+        kEnemyFighter, [](GameObject& root) { BuildEnemy(root, false); }, FighterRoot);
 }
 engine::Prefab BossPrefab() {
-    return engine::Prefab(kBoss, [](GameObject& root) { BuildEnemy(root, true); }, BossRoot);
+    return engine::Prefab(
+        kBoss, [](GameObject& root) { BuildEnemy(root, true); }, BossRoot);
 }
 
 engine::Prefab AttackImpactPrefab() {
