@@ -8,16 +8,13 @@
 namespace app {
 
 int ParseOptions(int argc, char** argv, AppOptions& o) {
-    CLI::App cli{
-        "Wobbet: a ragdoll arena brawler and party tools.\n"
-        "Without --headless it opens a window; with it, it runs on a simulated clock."};
+    CLI::App cli{"Wobbet: a ragdoll arena brawler and party tools.\n"
+                 "Without --headless it opens a window; with it, it runs on a simulated clock."};
     cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
     cli.add_option("--scene", o.scene, "start scene (default: Launch)");
-    cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds of real time")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", o.frames, "headless: stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", o.fps, "headless: simulated frames per second (default 60)")
-        ->check(CLI::Range(1.0, 10000.0));
+    cli.add_option("--fps", o.fps, "headless: simulated frames per second (default 60)")->check(CLI::Range(1.0, 10000.0));
     cli.add_option("--seed", o.seed, "random seed (default 1 headless, time-based in a window)");
     cli.add_option("--input", o.inputFile, "input script (JSON) to replay");
     cli.add_option("--trace", o.traceFile, "write the event trace (JSON Lines) to FILE, or - for standard output");

@@ -6,23 +6,23 @@
 #include <filesystem>
 
 #include "content/Content.h"
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/RunConfig.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Input.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
 
 namespace app {
 
@@ -52,8 +52,7 @@ int ReadStartupFiles(const AppOptions& o, std::unique_ptr<engine::InputScript>& 
         engine::Resources::SetFolder(std::filesystem::path(o.contentDir) / "resources");
     }
     try {
-        if (!o.inputFile.empty())
-            script = std::make_unique<engine::InputScript>(engine::InputScript::Load(o.inputFile));
+        if (!o.inputFile.empty()) script = std::make_unique<engine::InputScript>(engine::InputScript::Load(o.inputFile));
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "wobbet: bad input script: %s\n", e.what());
         return 2;

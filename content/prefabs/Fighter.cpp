@@ -160,19 +160,14 @@ std::shared_ptr<const AnimatorController> WalkController() {
         // The physical legs lag and fall short of their spring targets: the rig swings wide.
         auto walk = std::make_shared<AnimationClip>("Walk", 0.64f, true);
         walk->AddCurve("", AnimatedProperty::LocalEulerAngles,
-                       AnimationCurve::SmoothThrough(
-                           {{0.0f, 0.0f}, {0.16f, 55.0f}, {0.32f, 0.0f}, {0.48f, -55.0f}, {0.64f, 0.0f}}),
+                       AnimationCurve::SmoothThrough({{0.0f, 0.0f}, {0.16f, 55.0f}, {0.32f, 0.0f}, {0.48f, -55.0f}, {0.64f, 0.0f}}),
                        {}, {});
         auto c = std::make_shared<AnimatorController>("FootMotion");
         c->AddBool(Wobbet::RagdollController::WALK);
         c->AddState("Idle", idle);
         c->AddState("Walk", walk);
-        c->AddTransition("Idle", "Walk")
-            .When(Wobbet::RagdollController::WALK, AnimatorConditionMode::If)
-            .Duration(0.1f);
-        c->AddTransition("Walk", "Idle")
-            .When(Wobbet::RagdollController::WALK, AnimatorConditionMode::IfNot)
-            .Duration(0.15f);
+        c->AddTransition("Idle", "Walk").When(Wobbet::RagdollController::WALK, AnimatorConditionMode::If).Duration(0.1f);
+        c->AddTransition("Walk", "Idle").When(Wobbet::RagdollController::WALK, AnimatorConditionMode::IfNot).Duration(0.15f);
         c->Validate();
         return c;
     }();
@@ -191,24 +186,19 @@ std::shared_ptr<const AnimatorController> CharacterController() {
         auto idle = std::make_shared<AnimationClip>("Idle", 2.0f, true);
         idle->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
                        AnimationCurve::SmoothThrough({{0, 4}, {1, 7}, {2, 4}}), {});
-        idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
-                       AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
+        idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
         idle->AddCurve(foreR, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
-        idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
-                       AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
+        idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
         idle->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
 
         // Wind back, then a hammer blow forward and down; the impact at 0.30 s.
         auto attack = std::make_shared<AnimationClip>("Attack", 0.62f, false);
         attack->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
-                         AnimationCurve::SmoothThrough({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}),
-                         {});
-        attack->AddCurve(
-            armR, AnimatedProperty::LocalEulerAngles,
-            AnimationCurve::SmoothThrough({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
-        attack->AddCurve(
-            foreR, AnimatedProperty::LocalEulerAngles,
-            AnimationCurve::SmoothThrough({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
+                         AnimationCurve::SmoothThrough({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}), {});
+        attack->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
+                         AnimationCurve::SmoothThrough({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
+        attack->AddCurve(foreR, AnimatedProperty::LocalEulerAngles,
+                         AnimationCurve::SmoothThrough({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
         attack->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
                          AnimationCurve::SmoothThrough({{0, -25}, {0.16f, -50}, {0.30f, 30}, {0.62f, -25}}), {}, {});
         attack->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 0.62f, -70), {}, {});
@@ -221,9 +211,7 @@ std::shared_ptr<const AnimatorController> CharacterController() {
         c->AddState("Idle", idle);
         c->AddState("Attack", attack);
         c->AddTransition("Idle", "Attack").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::If);
-        c->AddTransition("Attack", "Idle")
-            .When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot)
-            .Duration(0.1f);
+        c->AddTransition("Attack", "Idle").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot).Duration(0.1f);
         c->Validate();
         return c;
     }();
@@ -257,8 +245,7 @@ void AddBody(GameObject& root, Color color) {
         }
         // Slightly fatter than the collider: soft, toy-like limbs.
         const float rr = r * 1.15f;
-        skin->AddPart(bone, Mesh::Capsule(rr, std::max(cap->height(), 2 * rr), 14, 4), cap->center(),
-                      AxisToY(cap->direction()));
+        skin->AddPart(bone, Mesh::Capsule(rr, std::max(cap->height(), 2 * rr), 14, 4), cap->center(), AxisToY(cap->direction()));
     }
     // Hands.
     for (const char* fore : {"LowerArm.L", "LowerArm.R"})
@@ -429,16 +416,12 @@ GameObject* Effect(GameObject& root, void (*preset)(engine::ParticleSystem&)) {
 
 }  // namespace
 
-engine::Prefab PlayerFighterPrefab() {
-    return engine::Prefab(kPlayerFighter, BuildPlayer, FighterRoot);
-}
+engine::Prefab PlayerFighterPrefab() { return engine::Prefab(kPlayerFighter, BuildPlayer, FighterRoot); }
 engine::Prefab EnemyFighterPrefab() {
-    return engine::Prefab(
-        kEnemyFighter, [](GameObject& root) { BuildEnemy(root, false); }, FighterRoot);
+    return engine::Prefab(kEnemyFighter, [](GameObject& root) { BuildEnemy(root, false); }, FighterRoot);
 }
 engine::Prefab BossPrefab() {
-    return engine::Prefab(
-        kBoss, [](GameObject& root) { BuildEnemy(root, true); }, BossRoot);
+    return engine::Prefab(kBoss, [](GameObject& root) { BuildEnemy(root, true); }, BossRoot);
 }
 
 engine::Prefab AttackImpactPrefab() {
