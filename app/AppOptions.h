@@ -25,6 +25,8 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
+    /// Headless runs show the first arena match's hint too (window runs show it once anyway).
+    bool firstMatchHint = false;
 };
 
 /// Parses the command line; returns an exit code (>= 0) when the program should stop at once

@@ -29,6 +29,9 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--check-poses", o.checkPoses,
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
+    cli.add_flag("--first-match-hint", o.firstMatchHint,
+                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
+                 "show it once anyway)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
