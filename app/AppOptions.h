@@ -18,6 +18,12 @@ struct AppOptions {
     bool autopilot = false;
     std::string dataDir;
     int screenWidth = 1080, screenHeight = 1920;
+    /// Whether --screen fixed the logical screen (a window run then letterboxes it; without it the
+    /// logical screen follows the window's shape).
+    bool screenGiven = false;
+    /// --window WxH: the window's size in points (0 x 0: remembered, or comfortable for the
+    /// desktop; 540x960 for runs with --input or --screenshot).
+    int windowWidth = 0, windowHeight = 0;
     bool listScenes = false;
     std::string screenshotFile;
     double screenshotAt = 0;

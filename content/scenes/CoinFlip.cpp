@@ -1,4 +1,5 @@
 // The coin flip: a coin in the world, a tap anywhere but on a button flips it, two tallies.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
@@ -9,8 +10,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/TweenAnimation.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -32,14 +33,14 @@ engine::Text* PlaceTally(engine::Transform* canvas, int face, const char* name, 
         ->raycastTarget = false;
     ShellArt::Label("Name", card->transform(), name, 40, Color(0.16f, 0.13f, 0.35f, 0.65f), {0, 0.5f}, {105, -92},
                     {190, 56});
-    return ShellArt::Label("SpinResult" + std::to_string(face), card->transform(), "0", 120, ShellArt::kInk,
-                           {1, 0.5f}, {-120, 0}, {220, 160});
+    return ShellArt::Label("SpinResult" + std::to_string(face), card->transform(), "0", 120, ShellArt::kInk, {1, 0.5f},
+                           {-120, 0}, {220, 160});
 }
 }  // namespace
 
 void BuildCoinFlip() {
     // 100 pixels a unit on the reference screen: the coin is 420 pixels across.
-    PartyScreen::Camera(Color(0.98f, 0.60f, 0.25f), 9.6f);
+    FitOrthographic(PartyScreen::Camera(Color(0.98f, 0.60f, 0.25f), 9.6f));
     PlaceServices();
 
     // The backdrop lives in the world behind the coin (the canvas above it has none).

@@ -1,4 +1,5 @@
 // The finger chooser: everybody puts a finger on the screen, START runs the hop, one circle wins.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
@@ -36,18 +37,18 @@ engine::GameObject* PlaceStartGroup(engine::Transform* canvas) {
         ->raycastTarget = false;
     ShellArt::Label("Instruction", group, "Everyone put a finger on the screen", 56, Color::white(), {0.5f, 0.5f},
                     {0, -110}, {1000, 90});
-    ShellArt::Label("Hint", group, "Keep them still and press START", 46, Color(1, 1, 1, 0.75f), {0.5f, 0.5f}, {0, -250},
-                    {900, 80}, false);
+    ShellArt::Label("Hint", group, "Keep them still and press START", 46, Color(1, 1, 1, 0.75f), {0.5f, 0.5f},
+                    {0, -250}, {900, 80}, false);
     return group->gameObject();
 }
 }  // namespace
 
 void BuildFingerChooser() {
-    PartyScreen::Camera(Color(0.08f, 0.07f, 0.20f));
+    FitOrthographic(PartyScreen::Camera(Color(0.08f, 0.07f, 0.20f)));
     PlaceServices();
 
-    engine::Transform* canvas =
-        PartyScreen::Canvas("Canvas", PartyArt::Backdrop(Color(0.06f, 0.06f, 0.17f), Color(0.20f, 0.13f, 0.42f), "ChooserBackdrop", 0.45f));
+    engine::Transform* canvas = PartyScreen::Canvas(
+        "Canvas", PartyArt::Backdrop(Color(0.06f, 0.06f, 0.17f), Color(0.20f, 0.13f, 0.42f), "ChooserBackdrop", 0.45f));
     PartyScreen::Title(canvas, "Finger Chooser");
     engine::GameObject* startGroup = PlaceStartGroup(canvas);
 
