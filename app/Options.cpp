@@ -39,6 +39,13 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--first-match-hint", o.firstMatchHint,
                  "headless: show the first arena match's how-to-play hint unless already seen (window runs "
                  "show it once anyway)");
+    cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
+    cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cli.add_flag("--no-vsync", o.noVsync, "window: do not wait for the display's refresh");
+    cli.add_option("--frame-report", o.frameReportFile,
+                   "window: write frame times and per-pass costs (JSON) to FILE at the end of the run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
