@@ -13,9 +13,15 @@ namespace app {
 
 /// How the windowed app runs.
 struct WindowOptions {
-    /// Title, size (default 540x960 points), vsync. A size of 0 picks half the logical screen,
-    /// shrunk to fit a 1000-point-high desktop.
-    engine::WindowSettings window{"Wobbet", 0, 0};
+    /// Title, size (default 540x960), place, fullscreen, vsync. A size of 0 picks a comfortable
+    /// size for the desktop (`Window::ComfortableSize`): the desktop's shape when the screen
+    /// follows the window, else the logical screen's.
+    engine::WindowSettings window{};
+    /// The logical screen follows the window's shape (`Screen::FollowWindow`, at the start and on
+    /// every resize); otherwise the fixed logical screen is letterboxed into the window.
+    bool screenFollowsWindow = false;
+    /// Keep the window hidden until `setup` has run (it may move and resize it first).
+    bool showAfterSetup = false;
     /// Write a PNG of the window once `screenshotAt` seconds of real time have passed, then end
     /// the run (like `--seconds`, without quit hooks).
     std::string screenshotFile;
