@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS ?=
 
-.PHONY: all deps configure build run test bench soak fuzz format clean
+.PHONY: all deps configure build run test bench balance soak fuzz format clean
 
 all: build
 
@@ -26,6 +26,9 @@ test: build
 
 bench: deps
 	@./scripts/bench.sh
+
+balance: deps
+	@./scripts/balance.sh
 
 soak: deps
 	@./scripts/soak.sh
