@@ -36,6 +36,16 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--check-poses", o.checkPoses,
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
+    cli.add_flag("--first-match-hint", o.firstMatchHint,
+                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
+                 "show it once anyway)");
+    cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
+    cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cli.add_flag("--no-vsync", o.noVsync, "window: do not wait for the display's refresh");
+    cli.add_option("--frame-report", o.frameReportFile,
+                   "window: write frame times and per-pass costs (JSON) to FILE at the end of the run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

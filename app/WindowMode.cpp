@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/QualityPrefs.h"
 #include "app/Systems.h"
 #include "app/WindowPlacement.h"
 #include "app/window/RunWindowed.h"
@@ -50,7 +51,14 @@ int RunWindowMode(const AppOptions& o) {
     std::shared_ptr<engine::ScriptedInput> scripted;
     if (script) scripted = std::make_shared<engine::ScriptedInput>(std::move(*script), [](const std::string&) {});
 
-    const WindowOptions w = WindowOptionsFor(o);
+    WindowOptions w = WindowOptionsFor(o);
+    w.maxFps = o.maxFps;
+    w.window.vsync = !o.noVsync;
+    w.frameReportFile = o.frameReportFile;
+    w.sceneName = o.scene.empty() ? std::string(content::kStartScene) : o.scene;
+    if (engine::QualityMode m; !o.quality.empty() && engine::ParseQualityMode(o.quality, m)) w.quality = m;
+    w.autoQualityStart = [] { return StoredAutoQuality(); };
+    w.onAutoQuality = [](engine::QualityTier t) { StoreAutoQuality(t); };
     // Only a person's run remembers the window (a scripted or screenshot run leaves it alone).
     const bool remember = o.inputFile.empty() && o.screenshotFile.empty();
     const bool restore = remember && o.windowWidth <= 0;
@@ -63,6 +71,7 @@ int RunWindowMode(const AppOptions& o) {
         if (remember) WindowPlacement::RememberAtQuit(eng);
         PrepareRun(eng, o);
         if (CheckContentAndOpenTrace(o) >= 0) throw std::runtime_error("bad content (see above)");
+        ApplyStoredQualityChoice(eng);
         const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
         if (eng.BuildIndexOf(start) < 0) throw std::runtime_error("unknown scene '" + start + "'");
         engine::Window* win = engine::Window::current();

@@ -8,16 +8,19 @@
 #include <memory>
 #include <thread>
 
+#include "app/window/FrameGraph.h"
+#include "app/window/FrameStats.h"
 #include "app/window/FullscreenKeys.h"
+#include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
 #if WOBBET_WINDOW_SDL_INPUT
-#include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -141,8 +144,17 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 FollowWindow(o, *win);
                 win->Show();
             }
+            FrameStats stats;
+            if (!o.frameReportFile.empty()) stats.Record(o.frameReportFrom);
+            QualityDriver quality(*rs, o.quality, o.autoQualityStart ? o.autoQualityStart() : engine::QualityTier::High,
+                                  o.targetFps);
+            quality.onAutoTier = o.onAutoQuality;
+            auto* graph = eng.GetOrAddSystem<FrameGraphSystem>();
+            graph->stats = &stats;
+            graph->onSceneLoaded = [&] { quality.Restart(eng.clock().Now()); };
             bool shotRequested = false;
             const auto minFrame = std::chrono::duration<double>(o.maxFps > 0 ? 1.0 / o.maxFps : 0.0);
+            auto lastFrameEnd = std::chrono::steady_clock::now();
             while (!eng.quitRequested()) {
                 const auto frameStart = std::chrono::steady_clock::now();
                 window->PumpEvents();
@@ -158,17 +170,46 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     rs->Redraw();
                     window->Swap();
                     window->WaitEvents(100);
+                    lastFrameEnd = std::chrono::steady_clock::now();
                     continue;
                 }
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
                 }
+                const long drawnBefore = rs->framesRendered();
                 eng.Frame();
+                const auto swapStart = std::chrono::steady_clock::now();
                 window->Swap();
+                const auto frameEnd = std::chrono::steady_clock::now();
                 if (shotRequested && !rs->screenshotPending()) break;
+                if (rs->framesRendered() != drawnBefore) {
+                    // A frame's own work: everything before the swap, and the GPU's share of the
+                    // swap where timer queries tell it (the rest of the swap may be the display).
+                    using Sec = std::chrono::duration<double>;
+                    const engine::FrameCost& cost = rs->backend().lastCost();
+                    FrameSample sample;
+                    sample.t = eng.clock().Now();
+                    sample.interval = Sec(frameEnd - lastFrameEnd).count();
+                    sample.work = Sec(swapStart - frameStart).count() +
+                                  (cost.gpuValid ? cost.gpuTotalMs() / 1000.0 : Sec(frameEnd - swapStart).count());
+                    sample.cost = cost;
+                    sample.tier = quality.tier();
+                    stats.Add(sample);
+                    quality.OnFrame(sample.t, sample.interval, sample.work);
+                }
+                lastFrameEnd = frameEnd;
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+            }
+            if (!o.frameReportFile.empty()) {
+                std::string reportError;
+                const engine::Vector2 size = window->size();
+                if (!stats.WriteReport(o.frameReportFile, o.sceneName, static_cast<int>(size.x),
+                                       static_cast<int>(size.y), quality.mode(), quality.tierChanges(), reportError)) {
+                    std::fprintf(stderr, "wobbet: %s\n", reportError.c_str());
+                    exitCode = 1;
+                }
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wobbet: %s\n", e.what());

@@ -10,6 +10,7 @@
 
 #include "content/prefabs/ArenaHud.h"
 #include "content/prefabs/ArenaIntro.h"
+#include "content/prefabs/ArenaMusic.h"
 #include "content/prefabs/ArenaProps.h"
 #include "content/prefabs/ArenaResults.h"
 #include "content/prefabs/Fighter.h"
@@ -823,6 +824,7 @@ void BuildLevel(const Level& l) {
     nav.cellHeight = 0.05f;
     content::RegisterFighterTemplates();
     content::PlaceServices();
+    content::PlaceArenaMusic();
     BuildSky(l);
 
     GameObject* island = GameObject::Create("Island");
