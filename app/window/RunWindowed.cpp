@@ -13,6 +13,7 @@
 #include "app/window/FullscreenKeys.h"
 #include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +21,6 @@
 #include "engine/render/Window.h"
 
 #if WOBBET_WINDOW_SDL_INPUT
-#include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -132,6 +132,12 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         });
 
         engine::QuitSignals signals;
+        // The session ended under the window: save like any quit before the process goes.
+        engine::Window::SetDisplayLostHandler([&eng] {
+            std::fprintf(stderr, "wobbet: the display went away: saving and quitting\n");
+            if (!eng.quitRequested()) eng.Quit();
+            engine::Trace::Close();
+        });
         try {
             setup(eng);
             if (o.showAfterSetup) {
@@ -209,6 +215,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
+        engine::Window::SetDisplayLostHandler(nullptr);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);
