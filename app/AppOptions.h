@@ -25,6 +25,8 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
+    /// Show the log's info lines on the console too (by default only warnings and errors).
+    bool verbose = false;
 };
 
 /// Parses the command line; returns an exit code (>= 0) when the program should stop at once

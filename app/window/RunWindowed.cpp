@@ -21,7 +21,9 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 engine::WindowSettings Sized(engine::WindowSettings s) {
     if (s.width <= 0 || s.height <= 0) {
@@ -53,9 +55,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         auto* rs = eng.GetOrAddSystem<engine::RenderSystem>();
         rs->SetBackend(window->CreateBackend());
 
-        bool focusLost = false, minimized = false;
+        bool focusLost = false, minimized = false, scriptPaused = false;
         auto updatePause = [&] {
-            const bool want = focusLost || minimized;
+            const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
         };
         window->AddListener([&](const engine::WindowEvent& ev) {
@@ -64,11 +66,24 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 case T::Quit:
                     if (!eng.quitRequested()) eng.Quit();
                     break;
-                case T::FocusLost: focusLost = true; updatePause(); break;
-                case T::FocusGained: focusLost = false; updatePause(); break;
-                case T::Minimized: minimized = true; updatePause(); break;
-                case T::Restored: minimized = false; updatePause(); break;
-                default: break;
+                case T::FocusLost:
+                    focusLost = true;
+                    updatePause();
+                    break;
+                case T::FocusGained:
+                    focusLost = false;
+                    updatePause();
+                    break;
+                case T::Minimized:
+                    minimized = true;
+                    updatePause();
+                    break;
+                case T::Restored:
+                    minimized = false;
+                    updatePause();
+                    break;
+                default:
+                    break;
             }
         });
 
@@ -86,6 +101,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
 
         auto oldInt = std::signal(SIGINT, OnSignal);
         auto oldTerm = std::signal(SIGTERM, OnSignal);
+        // A requested screenshot that was not written fails the run (exit 1).
+        bool shotWritten = false;
+        const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
         try {
             setup(eng);
             bool shotRequested = false;
@@ -93,6 +111,10 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             while (!eng.quitRequested() && !g_stop) {
                 const auto frameStart = std::chrono::steady_clock::now();
                 window->PumpEvents();
+                if (o.scriptStep) {
+                    scriptPaused = o.scriptStep(eng);
+                    updatePause();
+                }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
                 if (o.seconds && now >= *o.seconds) break;
@@ -113,10 +135,16 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
             }
+            if (!o.screenshotFile.empty() && !shotWritten) {
+                std::fprintf(stderr, "wobbet: the screenshot %s was not written (%s)\n", o.screenshotFile.c_str(),
+                             shotRequested ? "see the error above" : "the run ended before --at");
+                exitCode = 1;
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
+        rs->onScreenshot.Unsubscribe(shotToken);
         std::signal(SIGINT, oldInt);
         std::signal(SIGTERM, oldTerm);
         g_stop = 0;

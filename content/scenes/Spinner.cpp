@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/App/ShellArt.h"
 #include "game/PartyTools/Whirlo/UISpin.h"
+#include "game/Tamsel/Audio/AudioState.h"
 
 namespace content {
 
@@ -23,7 +24,7 @@ namespace {
 using engine::Color;
 
 /// The wheel's sectors: label k and colour k sit under the marker at rotation k x 30 degrees.
-const std::vector<std::string> kLabels = {"Truth", "Dare", "Sing",  "Dance", "Joke", "Pass",
+const std::vector<std::string> kLabels = {"Truth", "Dare", "Sing",  "Dance", "Joke",  "Pass",
                                           "Hug",   "Mime", "Story", "Wink",  "Cheer", "Bonus"};
 const std::vector<Color> kColors = {
     {0.98f, 0.33f, 0.36f, 1}, {1.00f, 0.58f, 0.20f, 1}, {0.99f, 0.80f, 0.19f, 1}, {0.56f, 0.82f, 0.25f, 1},
@@ -63,24 +64,27 @@ void BuildSpinner() {
     sound->SetPlayOnAwake(false);
     sound->SetLoop(true);
     sound->SetVolume(0.8f);
+    // The whirr is an effect: it follows the sound toggle, muted from the start when sound is off.
+    wheel->gameObject()->AddComponent<Tamsel::AudioState>();
     // The pointer's tip rests on the sectors just inside the rim.
     Plain(ShellArt::Picture("Marker", canvas, PartyArt::Marker(), Color::white(), {0.5f, 0.5f},
                             {0, kWheelY + kWheelSize * 0.47f + 64}, {128, 160}));
 
-    engine::Button* spin =
-        ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner, {0.5f, 0}, {0, 250}, {620, 190});
+    engine::Button* spin = ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner,
+                                               {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
 
     // The result card (below the wheel, so the marker's sector stays in view).
-    engine::Image* card = ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0},
-                                            {0, 300}, {940, 500});
+    engine::Image* card =
+        ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0}, {0, 300}, {940, 500});
     ShellArt::Label("Heading", card->transform(), "The wheel says", 46, Color(0.16f, 0.13f, 0.35f, 0.7f), {0.5f, 1},
                     {0, -60}, {860, 70}, false);
-    Plain(ShellArt::Picture("SwatchRing", card->transform(), ShellArt::Disc(), ShellArt::kInk, {0, 1}, {160, -200}, {170, 170}));
+    Plain(ShellArt::Picture("SwatchRing", card->transform(), ShellArt::Disc(), ShellArt::kInk, {0, 1}, {160, -200},
+                            {170, 170}));
     engine::Image* swatch = Plain(ShellArt::Picture("ResultColor", card->transform(), ShellArt::Disc(), Color::white(),
                                                     {0, 1}, {160, -200}, {146, 146}));
-    engine::Text* label = ShellArt::Label("ResultText", card->transform(), "", 112, ShellArt::kInk, {0.5f, 1},
-                                          {90, -200}, {620, 150});
+    engine::Text* label =
+        ShellArt::Label("ResultText", card->transform(), "", 112, ShellArt::kInk, {0.5f, 1}, {90, -200}, {620, 150});
     engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
                                                   ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
     PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});

@@ -4,20 +4,26 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/services/ServicesSystem.h"
 
 namespace engine {
 
-SocialSdk& SocialSdk::Self() { return ServicesSystem::Get().social(); }
+SocialSdk& SocialSdk::Self() {
+    return ServicesSystem::Get().social();
+}
 
-bool SocialSdk::IsInitialized() { return Self().initialized_; }
-int SocialSdk::activationCount() { return Self().activations_; }
+bool SocialSdk::IsInitialized() {
+    return Self().initialized_;
+}
+int SocialSdk::activationCount() {
+    return Self().activations_;
+}
 
 void SocialSdk::Initialize(std::function<void()> onInitComplete) {
     SocialSdk& s = Self();
@@ -53,13 +59,7 @@ void SocialSdk::AppendToLog() {
     namespace fs = std::filesystem;
     try {
         const fs::path folder = DataFolder::Path();
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        std::ofstream out(folder / logFileName(), std::ios::app);
-        if (!out) {
-            Debug::LogWarning("social SDK: cannot write " + (folder / logFileName()).string());
-            return;
-        }
+        CreateFolders(folder);
         const std::time_t wall = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm utc{};
         gmtime_r(&wall, &utc);
@@ -68,7 +68,8 @@ void SocialSdk::AppendToLog() {
         char line[128];
         std::snprintf(line, sizeof line, "%s activate t=%.3f frame=%ld\n", stamp, Time::realtimeSinceStartupAsDouble(),
                       Time::frameCount());
-        out << line;
+        // Never through a link or into a FIFO: either is an error here.
+        AppendToFile(folder / logFileName(), line);
     } catch (const std::exception& e) {
         Debug::LogWarning(std::string("social SDK: no activation log: ") + e.what());
     }
