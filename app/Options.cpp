@@ -9,7 +9,7 @@
 namespace app {
 
 namespace {
-constexpr double kMaxSeconds = 1e6;  // about eleven days
+constexpr double kMaxSeconds = 1e9;  // about 31 years: simulated runs may be long
 constexpr long kMaxFrames = 1000000000L;
 constexpr double kMinFps = 1, kMaxFps = 10000;
 constexpr int kMinScreen = 64, kMaxScreen = 16384;
@@ -21,12 +21,13 @@ int CheckRanges(const AppOptions& o, bool atGiven) {
         return 2;
     };
     if (o.seconds && !(*o.seconds > 0 && *o.seconds <= kMaxSeconds))
-        return refuse("--seconds must be a number of seconds above 0 and at most 1000000");
+        return refuse("--seconds must be a number of seconds above 0 and at most 1000000000");
     if (o.frames && !(*o.frames >= 1 && *o.frames <= kMaxFrames))
         return refuse("--frames must be a whole number from 1 to 1000000000");
     if (!(o.fps >= kMinFps && o.fps <= kMaxFps)) return refuse("--fps must be a number from 1 to 10000");
+    if (!(o.maxFps >= 0 && o.maxFps <= 1000)) return refuse("--max-fps must be a number from 0 to 1000");
     if (!(o.screenshotAt >= 0 && o.screenshotAt <= kMaxSeconds))
-        return refuse("--at must be a number of seconds from 0 to 1000000");
+        return refuse("--at must be a number of seconds from 0 to 1000000000");
     if (atGiven && o.screenshotFile.empty()) return refuse("--at needs --screenshot FILE (it says when to take it)");
     return -1;
 }
@@ -51,6 +52,10 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "save-file folder (default $XDG_DATA_HOME/wobbet)");
     std::string screen;
     cli.add_option("--screen", screen, "logical screen size WxH (default 1080x1920)");
+    std::string window;
+    cli.add_option("--window", window,
+                   "window size WxH in points (default: the last size, or a comfortable one for the desktop; "
+                   "540x960 with --input or --screenshot)");
     cli.add_flag("--list-scenes", o.listScenes, "print the registered scenes in build order and exit");
     cli.add_option("--screenshot", o.screenshotFile, "write a PNG of the window to FILE (see --at)");
     auto* at = cli.add_option("--at", o.screenshotAt, "when to take the screenshot, in seconds");
@@ -58,6 +63,15 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--check-poses", o.checkPoses,
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
+    cli.add_flag("--first-match-hint", o.firstMatchHint,
+                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
+                 "show it once anyway)");
+    cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
+    cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)");
+    cli.add_flag("--no-vsync", o.noVsync, "window: do not wait for the display's refresh");
+    cli.add_option("--frame-report", o.frameReportFile,
+                   "window: write frame times and per-pass costs (JSON) to FILE at the end of the run");
     cli.add_flag("--verbose", o.verbose, "show info lines of the log on the console too (the trace has them all)");
     try {
         cli.parse(argc, argv);
@@ -66,10 +80,10 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
         return rc == 0 ? 0 : 2;
     }
     if (int rc = CheckRanges(o, at->count() > 0); rc >= 0) return rc;
+    static const std::regex sizeRe("^([0-9]{1,5})x([0-9]{1,5})$");
     if (!screen.empty()) {
         std::smatch m;
-        static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
-        if (!std::regex_match(screen, m, re)) {
+        if (!std::regex_match(screen, m, sizeRe)) {
             std::fprintf(stderr, "wobbet: --screen expects WxH, for example 1080x1920 (got \"%s\")\n", screen.c_str());
             return 2;
         }
@@ -81,6 +95,17 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
                          kMinScreen, kMaxScreen, screen.c_str());
             return 2;
         }
+        o.screenGiven = true;
+    }
+    if (!window.empty()) {
+        std::smatch m;
+        if (!std::regex_match(window, m, sizeRe) || std::stoi(m[1]) < 64 || std::stoi(m[2]) < 64) {
+            std::fprintf(stderr, "wobbet: --window expects WxH of at least 64x64, for example 1280x720 (got \"%s\")\n",
+                         window.c_str());
+            return 2;
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
     }
     if (o.verbose) engine::Debug::SetConsoleLevel(engine::LogLevel::Info);
     if (!o.screenshotFile.empty() && o.headless) {

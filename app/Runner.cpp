@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
@@ -25,11 +25,6 @@ namespace app {
 namespace {
 constexpr double kNoLimitEnd = 10.0;  // seconds, a run with neither a limit nor a script
 constexpr double kAfterScript = 2.0;  // seconds after the input script's last event
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-    g_stop = 1;
-}
 
 std::string KnownScenes(const engine::Engine& e) {
     std::string s;
@@ -92,8 +87,8 @@ int RunHeadless(const AppOptions& o) {
             std::fprintf(stderr, "wobbet: no --seconds, --frames or --input given: stopping at 10 s\n");
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // SIGINT, SIGTERM and SIGHUP run the quit step, as a scripted quit does.
+    engine::QuitSignals signals;
 
     int exitCode = 0;
     try {
@@ -104,7 +99,7 @@ int RunHeadless(const AppOptions& o) {
             if (o.seconds && now >= *o.seconds - 1e-9) break;
             if (o.frames && framesRun >= *o.frames) break;
             if (scripted) scripted->Deliver(now, *input);
-            if (quit || g_stop || eng.quitRequested()) {
+            if (quit || engine::QuitSignals::requested() || eng.quitRequested()) {
                 eng.Quit();
                 break;
             }

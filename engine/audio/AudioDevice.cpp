@@ -147,18 +147,10 @@ AudioDevice::~AudioDevice() {
     alcCloseDevice(d.device);
 }
 
-bool AudioDevice::isLoopback() const {
-    return impl_->loopback;
-}
-int AudioDevice::sampleRate() const {
-    return impl_->rate;
-}
-const std::string& AudioDevice::name() const {
-    return impl_->name;
-}
-std::uint64_t AudioDevice::renderedFrames() const {
-    return impl_->rendered;
-}
+bool AudioDevice::isLoopback() const { return impl_->loopback; }
+int AudioDevice::sampleRate() const { return impl_->rate; }
+const std::string& AudioDevice::name() const { return impl_->name; }
+std::uint64_t AudioDevice::renderedFrames() const { return impl_->rendered; }
 
 void AudioDevice::Render(double seconds) {
     Impl& d = *impl_;

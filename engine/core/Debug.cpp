@@ -98,30 +98,18 @@ void Debug::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Debug::Log(std::string_view text) {
-    Write(LogLevel::Info, text);
-}
-void Debug::LogWarning(std::string_view text) {
-    Write(LogLevel::Warning, text);
-}
-void Debug::LogError(std::string_view text) {
-    Write(LogLevel::Error, text);
-}
-void Debug::LogException(const std::exception& e) {
-    Write(LogLevel::Error, std::string("exception: ") + e.what());
-}
+void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::LogException(const std::exception& e) { Write(LogLevel::Error, std::string("exception: ") + e.what()); }
 
 int Debug::AddListener(Listener l) {
     int id = State().next++;
     State().listeners[id] = std::move(l);
     return id;
 }
-void Debug::RemoveListener(int token) {
-    State().listeners.erase(token);
-}
-void Debug::SetConsole(bool on) {
-    State().console = on;
-}
+void Debug::RemoveListener(int token) { State().listeners.erase(token); }
+void Debug::SetConsole(bool on) { State().console = on; }
 void Debug::SetConsoleLevel(LogLevel lowest) {
     State().consoleLevel = lowest;
 }

@@ -35,13 +35,9 @@ std::map<std::pair<std::type_index, std::string>, std::unique_ptr<ScriptableObje
     return c;
 }
 
-void Resources::SetFolder(const std::filesystem::path& folder) {
-    Folder() = folder;
-}
+void Resources::SetFolder(const std::filesystem::path& folder) { Folder() = folder; }
 
-std::filesystem::path Resources::contentRoot() {
-    return folder().parent_path();
-}
+std::filesystem::path Resources::contentRoot() { return folder().parent_path(); }
 
 std::filesystem::path Resources::folder() {
     if (!Folder().empty()) return Folder();
@@ -80,9 +76,7 @@ void FieldCheck::Fail(const std::string& field, double value, double min, double
     Fail(field, "must be between " + show(min) + " and " + show(max) + " (found " + show(value) + ")");
 }
 
-void Resources::UnloadAll() {
-    Cache().clear();
-}
+void Resources::UnloadAll() { Cache().clear(); }
 
 void Resources::RegisterAsset(const std::string& name, std::function<void()> load) {
     for (auto& r : Registry())

@@ -64,9 +64,7 @@ void Trace::Flush() {
     if (State().file && std::fflush(State().file) != 0) Failed(State(), errno);
 }
 
-bool Trace::enabled() {
-    return State().file || !State().listeners.empty();
-}
+bool Trace::enabled() { return State().file || !State().listeners.empty(); }
 
 void Trace::Emit(std::string_view ev, const Json& fields) {
     auto& s = State();
@@ -95,8 +93,6 @@ int Trace::AddListener(Listener l) {
     State().listeners[id] = std::move(l);
     return id;
 }
-void Trace::RemoveListener(int token) {
-    State().listeners.erase(token);
-}
+void Trace::RemoveListener(int token) { State().listeners.erase(token); }
 
 }  // namespace engine

@@ -12,9 +12,7 @@ namespace engine {
 namespace {
 struct Reader {
     const std::string& file;
-    [[noreturn]] void fail(const std::string& where, const std::string& why) const {
-        throw DataError(file, where, why);
-    }
+    [[noreturn]] void fail(const std::string& where, const std::string& why) const { throw DataError(file, where, why); }
     double number(const Json& o, const char* key, const std::string& where) const {
         auto it = o.find(key);
         if (it == o.end()) fail(where + "." + key, "missing");
@@ -52,7 +50,7 @@ std::string LineColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app"};
+const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "text"};
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
@@ -137,6 +135,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             ev.name = a->get<std::string>();
             if (ev.name != "pause" && ev.name != "resume" && ev.name != "quit")
                 r.fail(where + ".app", "unknown app event \"" + ev.name + "\" (pause, resume or quit)");
+        } else if (auto x = e.find("text"); x != e.end()) {
+            ev.kind = InputScriptEvent::Kind::Text;
+            if (!x->is_string()) r.fail(where + ".text", "expected the typed text (UTF-8)");
+            ev.name = x->get<std::string>();
         }
         s.events.push_back(ev);
     }
@@ -161,9 +163,7 @@ InputScript InputScript::Load(const std::string& path) {
 ScriptedInput::ScriptedInput(InputScript script, std::function<void(const std::string&)> onApp)
     : script_(std::move(script)), onApp_(std::move(onApp)) {}
 
-double ScriptedInput::nextTime() const {
-    return finished() ? -1.0 : script_.events[next_].t;
-}
+double ScriptedInput::nextTime() const { return finished() ? -1.0 : script_.events[next_].t; }
 
 int ScriptedInput::Deliver(double now, InputSystem& input) {
     int n = 0;
@@ -172,21 +172,12 @@ int ScriptedInput::Deliver(double now, InputSystem& input) {
         ++n;
         using K = InputScriptEvent::Kind;
         switch (e.kind) {
-            case K::Touch:
-                input.PushTouch(e.id, e.phase, e.position);
-                break;
-            case K::Click:
-                input.PushTap(e.position);
-                break;
-            case K::Button:
-                input.PushButtonTap(e.name);
-                break;
-            case K::Key:
-                input.PushKey(e.key, e.down);
-                break;
-            case K::Joystick:
-                input.SetJoystick(e.name, e.value);
-                break;
+            case K::Touch: input.PushTouch(e.id, e.phase, e.position); break;
+            case K::Click: input.PushTap(e.position); break;
+            case K::Button: input.PushButtonTap(e.name); break;
+            case K::Key: input.PushKey(e.key, e.down); break;
+            case K::Text: input.PushText(e.name); break;
+            case K::Joystick: input.SetJoystick(e.name, e.value); break;
             case K::App:
                 if (onApp_) onApp_(e.name);
                 if (e.name == "quit") return n;  // nothing after a quit

@@ -30,9 +30,7 @@ AdOverlay::CardPainter& Painter() {
     return painter;
 }
 
-RectTransform* RectOf(GameObject* go) {
-    return dynamic_cast<RectTransform*>(go->transform());
-}
+RectTransform* RectOf(GameObject* go) { return dynamic_cast<RectTransform*>(go->transform()); }
 
 Text* AddLabel(GameObject* parent, const std::string& name, float fontSize, Color color) {
     GameObject* go = GameObject::Create<RectTransform>(name, parent->transform());

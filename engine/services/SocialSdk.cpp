@@ -14,16 +14,10 @@
 
 namespace engine {
 
-SocialSdk& SocialSdk::Self() {
-    return ServicesSystem::Get().social();
-}
+SocialSdk& SocialSdk::Self() { return ServicesSystem::Get().social(); }
 
-bool SocialSdk::IsInitialized() {
-    return Self().initialized_;
-}
-int SocialSdk::activationCount() {
-    return Self().activations_;
-}
+bool SocialSdk::IsInitialized() { return Self().initialized_; }
+int SocialSdk::activationCount() { return Self().activations_; }
 
 void SocialSdk::Initialize(std::function<void()> onInitComplete) {
     SocialSdk& s = Self();

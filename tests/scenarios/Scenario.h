@@ -14,9 +14,9 @@ using Json = nlohmann::ordered_json;
 
 struct Result {
     int exitCode = -1;
-    std::string out;          ///< standard output
-    std::string err;          ///< standard error
-    std::vector<Json> trace;  ///< parsed trace lines (when --trace went to a file)
+    std::string out;                 ///< standard output
+    std::string err;                 ///< standard error
+    std::vector<Json> trace;         ///< parsed trace lines (when --trace went to a file)
     std::vector<Json> Events(const std::string& ev) const {
         std::vector<Json> r;
         for (auto& j : trace)

@@ -121,9 +121,7 @@ Decoded DecodeFile(const std::string& file, const FileStore::Settings& settings)
     }
 }
 
-const char* FormName(SaveForm f) {
-    return f == SaveForm::Encrypted ? "encrypted" : "plain";
-}
+const char* FormName(SaveForm f) { return f == SaveForm::Encrypted ? "encrypted" : "plain"; }
 
 }  // namespace
 

@@ -62,9 +62,5 @@ void UIAdLoader::RecoverIfCutOff() {
     if (loader) loader->SetActive(false);
 }
 
-void UIAdLoader::OnDisable() {
-    RecoverIfCutOff();
-}
-void UIAdLoader::OnDestroy() {
-    RecoverIfCutOff();
-}
+void UIAdLoader::OnDisable() { RecoverIfCutOff(); }
+void UIAdLoader::OnDestroy() { RecoverIfCutOff(); }

@@ -51,9 +51,7 @@ AdUnitAds& Asset() {
     return *a;
 }
 
-const char* SlotName(const AdUnitAds::BannerSlot& slot) {
-    return slot == AdUnitAds::bannerTopAd ? "TOP" : "BOTTOM";
-}
+const char* SlotName(const AdUnitAds::BannerSlot& slot) { return slot == AdUnitAds::bannerTopAd ? "TOP" : "BOTTOM"; }
 
 void UnsubscribeBanner(engine::BannerView& view, BannerTokens& tokens) {
     view.OnAdClosed.Unsubscribe(tokens.closed);
@@ -310,9 +308,7 @@ void AdUnitAds::INTERSTITIAL_OnAdClosed() {
     CreateInterstitial();
 }
 
-void AdUnitAds::RewardVideoAds_OnAdLoaded() {
-    Monetization::Log("Reward video ads LOADED!");
-}
+void AdUnitAds::RewardVideoAds_OnAdLoaded() { Monetization::Log("Reward video ads LOADED!"); }
 
 void AdUnitAds::RewardVideoAds_OnAdRewarded(const engine::RewardBasedVideoAd::Reward& reward) {
     Monetization::Log("Reward user: " + String::ToText(reward.amount));
@@ -322,8 +318,6 @@ void AdUnitAds::RewardVideoAds_OnAdRewarded(const engine::RewardBasedVideoAd::Re
     }
 }
 
-void AdUnitAds::REWARD_VIDEO_OnAdClosed() {
-    CreateVideoReward();
-}
+void AdUnitAds::REWARD_VIDEO_OnAdClosed() { CreateVideoReward(); }
 
 }  // namespace Tamsel

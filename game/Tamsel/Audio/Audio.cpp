@@ -107,12 +107,8 @@ void Audio::ChangeMusic(bool enabled) {
     LoadMusicState();
 }
 
-void Audio::ToggleSound() {
-    ChangeSound(!Data::instance()->enableSound);
-}
+void Audio::ToggleSound() { ChangeSound(!Data::instance()->enableSound); }
 
-void Audio::ToggleMusic() {
-    ChangeMusic(!Data::instance()->enableMusic);
-}
+void Audio::ToggleMusic() { ChangeMusic(!Data::instance()->enableMusic); }
 
 }  // namespace Tamsel

@@ -37,9 +37,7 @@ std::string Device::filePath(const std::string& fileName) {
     return (engine::DataFolder::Path() / fileName).string();
 }
 
-std::string Device::path(const std::string& /*directory*/) {
-    return engine::DataFolder::Path().string();
-}
+std::string Device::path(const std::string& /*directory*/) { return engine::DataFolder::Path().string(); }
 
 std::string Device::PasswordHashVal(const std::string& value) {
     return Utf16Length(value) == 20 ? "" : "Password hash size must equal 20";

@@ -58,9 +58,7 @@ void RemoveStaleTemporariesOnce(const fs::path& folder) {
     if (cleaned.keys.insert(folder.string()).second) engine::RemoveStaleTemporariesIn(folder);
 }
 
-std::string FileName(const std::string& path) {
-    return fs::path(path).filename().string();
-}
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 std::string Describe(const std::exception& e) {
     if (auto* fe = dynamic_cast<const fs::filesystem_error*>(&e))

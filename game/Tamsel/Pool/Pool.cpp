@@ -33,9 +33,7 @@ bool PoolInfo::AutoSetName(const engine::Prefab& src) {
     return true;
 }
 
-std::string Pool::GetKey(const std::string& input) {
-    return Audio::GetKey(input);
-}
+std::string Pool::GetKey(const std::string& input) { return Audio::GetKey(input); }
 
 void Pool::OnLoaded() {
     engine::FieldCheck check(*this);

@@ -30,9 +30,7 @@ void BuildLoaderScene(float adDur) {
     l->adDur = adDur;
 }
 
-UIAdLoader* Loader() {
-    return engine::FindObjectOfType<UIAdLoader>();
-}
+UIAdLoader* Loader() { return engine::FindObjectOfType<UIAdLoader>(); }
 
 }  // namespace
 
