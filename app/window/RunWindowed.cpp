@@ -69,9 +69,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false;
+        bool focusLost = false, minimized = false, scriptPaused = false;
         auto updatePause = [&] {
-            const bool want = focusLost || minimized;
+            const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
         };
         window->AddListener([&](const engine::WindowEvent& ev) {
@@ -138,6 +138,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             if (!eng.quitRequested()) eng.Quit();
             engine::Trace::Close();
         });
+        // A requested screenshot that was not written fails the run (exit 1).
+        bool shotWritten = false;
+        const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
         try {
             setup(eng);
             if (o.showAfterSetup) {
@@ -161,6 +164,10 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 if (engine::QuitSignals::requested() && !eng.quitRequested()) {
                     std::fprintf(stderr, "wobbet: %s: saving and quitting\n", engine::QuitSignals::signalName());
                     eng.Quit();
+                }
+                if (o.scriptStep) {
+                    scriptPaused = o.scriptStep(eng);
+                    updatePause();
                 }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
@@ -202,6 +209,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
             }
+            if (!o.screenshotFile.empty() && !shotWritten) {
+                std::fprintf(stderr, "wobbet: the screenshot %s was not written (%s)\n", o.screenshotFile.c_str(),
+                             shotRequested ? "see the error above" : "the run ended before --at");
+                exitCode = 1;
+            }
             if (!o.frameReportFile.empty()) {
                 std::string reportError;
                 const engine::Vector2 size = window->size();
@@ -216,6 +228,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             exitCode = 1;
         }
         engine::Window::SetDisplayLostHandler(nullptr);
+        rs->onScreenshot.Unsubscribe(shotToken);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);
