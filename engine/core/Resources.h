@@ -23,7 +23,8 @@ public:
 /// The resources folder: settings assets by type name from `<folder>/<Name>.json`.
 class Resources {
 public:
-    /// The folder holding <Name>.json files (default: $WOBBET_CONTENT/resources, or the source tree's).
+    /// The folder holding <Name>.json files (default: $WOBBET_CONTENT/resources, else the resources
+    /// folder of ContentFolder::Root(): the source tree's in a build tree, the installed one otherwise).
     static void SetFolder(const std::filesystem::path& folder);
     static std::filesystem::path folder();
     /// The content root (the folder above resources): scenes, levels.
