@@ -49,7 +49,7 @@ std::string LineColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app"};
+const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "text"};
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
@@ -127,6 +127,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             ev.name = a->get<std::string>();
             if (ev.name != "pause" && ev.name != "resume" && ev.name != "quit")
                 r.fail(where + ".app", "unknown app event \"" + ev.name + "\" (pause, resume or quit)");
+        } else if (auto x = e.find("text"); x != e.end()) {
+            ev.kind = InputScriptEvent::Kind::Text;
+            if (!x->is_string()) r.fail(where + ".text", "expected the typed text (UTF-8)");
+            ev.name = x->get<std::string>();
         }
         s.events.push_back(ev);
     }
@@ -159,6 +163,7 @@ int ScriptedInput::Deliver(double now, InputSystem& input) {
             case K::Click: input.PushTap(e.position); break;
             case K::Button: input.PushButtonTap(e.name); break;
             case K::Key: input.PushKey(e.key, e.down); break;
+            case K::Text: input.PushText(e.name); break;
             case K::Joystick: input.SetJoystick(e.name, e.value); break;
             case K::App:
                 if (onApp_) onApp_(e.name);
