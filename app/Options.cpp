@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "WobbetVersion.h"
 #include "app/AppOptions.h"
 #include "engine/core/Debug.h"
 
@@ -37,6 +38,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{
         "Wobbet: a ragdoll arena brawler and party tools.\n"
         "Without --headless it opens a window; with it, it runs on a simulated clock."};
+    cli.set_version_flag("--version", WOBBET_VERSION_LINE("wobbet"), "print the version and source revision and exit");
     cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
     cli.add_option("--scene", o.scene, "start scene (default: Launch)");
     cli.add_option("--seconds", o.seconds,
