@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS ?=
 
-.PHONY: all deps configure build run test bench soak fuzz format clean
+.PHONY: all deps configure build run test bench soak fuzz fairness format clean
 
 all: build
 
@@ -32,6 +32,9 @@ soak: deps
 
 fuzz: deps
 	@./scripts/fuzz.sh
+
+fairness: build
+	@BUILD=$(BUILD) ./scripts/fairness.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
