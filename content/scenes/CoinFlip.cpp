@@ -1,4 +1,5 @@
 // The coin flip: a coin in the world, a tap anywhere but on a button flips it, two tallies.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
@@ -77,7 +78,7 @@ void PlaceConfirm(engine::Transform* canvas, Whirlo::CoinBoard* board) {
 
 void BuildCoinFlip() {
     // 100 pixels a unit on the reference screen: the coin is 420 pixels across.
-    PartyScreen::Camera(Color(0.98f, 0.60f, 0.25f), 9.6f);
+    FitOrthographic(PartyScreen::Camera(Color(0.98f, 0.60f, 0.25f), 9.6f));
     PlaceServices();
 
     // The backdrop lives in the world behind the coin (the canvas above it has none).

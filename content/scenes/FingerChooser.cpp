@@ -1,4 +1,5 @@
 // The finger chooser: everybody puts a finger on the screen, START runs the hop, one circle wins.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
@@ -118,7 +119,7 @@ engine::GameObject* PlaceStartGroup(engine::Transform* canvas, UIClassic* choose
 }  // namespace
 
 void BuildFingerChooser() {
-    PartyScreen::Camera(Color(0.08f, 0.07f, 0.20f));
+    FitOrthographic(PartyScreen::Camera(Color(0.08f, 0.07f, 0.20f)));
     PlaceServices();
 
     engine::Transform* canvas = PartyScreen::Canvas(

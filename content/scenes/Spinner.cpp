@@ -1,5 +1,6 @@
 // The spinner: a wheel on a 2D rigid body (the standard twelve sectors, or the player's own
 // wheel of 2 to 24), the SPIN button, the result card and the entry editor.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
@@ -75,7 +76,7 @@ engine::GameObject* PlaceFinalCard(engine::Transform* canvas, Whirlo::SpinnerRou
 }  // namespace
 
 void BuildSpinner() {
-    PartyScreen::Camera(Color(0.55f, 0.30f, 0.75f));
+    FitOrthographic(PartyScreen::Camera(Color(0.55f, 0.30f, 0.75f)));
     PlaceServices();
 
     engine::Transform* canvas = PartyScreen::Canvas(
