@@ -9,7 +9,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test bench balance soak fuzz format clean install uninstall package
+.PHONY: all deps configure build run test bench balance soak fuzz fairness format clean install uninstall package
 
 all: build
 
@@ -50,6 +50,9 @@ soak: deps
 
 fuzz: deps
 	@./scripts/fuzz.sh
+
+fairness: build
+	@BUILD=$(BUILD) ./scripts/fairness.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
