@@ -69,7 +69,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false, scriptPaused = false;
+        bool focusLost = false, minimized = false, scriptPaused = false, resized = false;
         auto updatePause = [&] {
             const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
@@ -97,6 +97,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     updatePause();
                     break;
                 case T::Resized:
+                    resized = true;
                     FollowWindow(o, *win);
                     // The desktop may leave fullscreen by itself (a window manager's key).
                     engine::Screen::NoteFullscreen(win->fullscreen());
@@ -183,6 +184,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
+                }
+                if (resized) {
+                    // A new size costs differently: auto quality judges it afresh.
+                    quality.Restart(now);
+                    resized = false;
                 }
                 const long drawnBefore = rs->framesRendered();
                 eng.Frame();
