@@ -1,7 +1,8 @@
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -16,13 +17,14 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+constexpr double kNoLimitEnd = 10.0;  // seconds, a run with neither a limit nor a script
+constexpr double kAfterScript = 2.0;  // seconds after the input script's last event
 
 std::string KnownScenes(const engine::Engine& e) {
     std::string s;
@@ -74,8 +76,19 @@ int RunHeadless(const AppOptions& o) {
         });
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Without a limit a headless run ends 2 s after the script's last event (also when the script
+    // leaves the app paused), or at 10 s without a script: like a run ended by --seconds.
+    std::optional<double> end;
+    if (!o.seconds && !o.frames) {
+        end = kNoLimitEnd;
+        if (scripted)
+            end = std::max(0.0, scripted->lastTime()) + kAfterScript;
+        else
+            std::fprintf(stderr, "wobbet: no --seconds, --frames or --input given: stopping at 10 s\n");
+    }
+
+    // SIGINT, SIGTERM and SIGHUP run the quit step, as a scripted quit does.
+    engine::QuitSignals signals;
 
     int exitCode = 0;
     try {
@@ -86,7 +99,7 @@ int RunHeadless(const AppOptions& o) {
             if (o.seconds && now >= *o.seconds - 1e-9) break;
             if (o.frames && framesRun >= *o.frames) break;
             if (scripted) scripted->Deliver(now, *input);
-            if (quit || g_stop || eng.quitRequested()) {
+            if (quit || engine::QuitSignals::requested() || eng.quitRequested()) {
                 eng.Quit();
                 break;
             }
@@ -94,23 +107,29 @@ int RunHeadless(const AppOptions& o) {
                 const auto t0 = std::chrono::steady_clock::now();
                 eng.Frame();
                 if (poses)
-                    poses->RecordFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), framesRun);
+                    poses->RecordFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                                       framesRun);
                 ++framesRun;
                 if (eng.quitRequested()) break;
             }
             clock->Tick();
-            if (!o.seconds && !o.frames && !scripted && !paused) {
-                // Without a limit a headless run would never end: default to 10 s of simulated time.
-                if (clock->Now() >= 10.0 - 1e-9) break;
-            }
+            if (end && clock->Now() >= *end - 1e-9) break;
         }
+    } catch (const engine::DataError& e) {
+        // A level file refused at its scene's load: bad content, like a bad settings asset.
+        std::fprintf(stderr, "wobbet: bad content: %s\n", e.what());
+        exitCode = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wobbet: %s\n", e.what());
         exitCode = 1;
     }
     if (poses) std::fprintf(stderr, "wobbet: %s\n", poses->Summary().c_str());
     // Ending by --seconds/--frames is like a killed app: nothing more reaches the trace.
-    engine::Trace::Close();
+    std::string traceError;
+    if (!engine::Trace::Close(&traceError)) {
+        std::fprintf(stderr, "wobbet: %s\n", traceError.c_str());
+        if (exitCode == 0) exitCode = 1;
+    }
     engine::Debug::SetConsole(false);
     return exitCode;
 }

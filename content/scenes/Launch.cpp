@@ -1,10 +1,12 @@
 // The launch screen: a splash with the title and the consent popup of the first launch. The
 // Loader moves on to Home once the privacy policy is accepted.
-#include <stdexcept>
 #include <string>
 
 #include "content/prefabs/Services.h"
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/ContentFolder.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Camera.h"
@@ -19,8 +21,14 @@
 namespace content {
 
 namespace {
-/// The policy page the popup's button opens (an https address: the builder refuses any other).
-constexpr const char* kPolicyUrl = "https://www.example.com/wobbet/privacy-policy";
+/// The policy page the popup's button opens: the privacy page shipped with the app, by its
+/// file:// address (the one local page the browser may be given).
+std::string PolicyUrl() {
+    const auto page = engine::ContentFolder::PrivacyPage();
+    std::string url = engine::AllowLocalPage(page);
+    if (url.empty()) engine::Debug::LogWarning("Launch: the privacy page is missing: " + page.string());
+    return url;
+}
 
 engine::Camera* PlaceShellCamera() {
     auto* go = engine::GameObject::Create("Main Camera");
@@ -47,7 +55,8 @@ void PlaceSplash() {
     ShellArt::Picture("BadgeShadow", canvas, ShellArt::Disc(), Color(0.16f, 0.13f, 0.35f, 0.22f), {0.5f, 0.5f},
                       {0, -60}, {560, 560})
         ->raycastTarget = false;
-    auto* badge = ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, -40}, {550, 550});
+    auto* badge =
+        ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, -40}, {550, 550});
     badge->raycastTarget = false;
     ShellArt::Picture("Mascot", badge->transform(), ShellArt::Icon(ShellIcon::Fighter), ShellArt::kArena, {0.5f, 0.5f},
                       {0, 0}, {400, 400})
@@ -76,8 +85,8 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
                                  "accept it to start playing.",
                                  44, Color(0.16f, 0.13f, 0.35f, 0.82f), {0.5f, 1}, {0, -430}, {800, 360}, false);
     body->lineSpacing = 1.15f;
-    policyBtn = ShellArt::BigButton("PolicyButton", cardT, "Privacy Policy", ShellIcon::Shield, Color(0.36f, 0.62f, 1.0f),
-                                    {0.5f, 0}, {0, 330}, {760, 170});
+    policyBtn = ShellArt::BigButton("PolicyButton", cardT, "Privacy Policy", ShellIcon::Shield,
+                                    Color(0.36f, 0.62f, 1.0f), {0.5f, 0}, {0, 330}, {760, 170});
     acceptBtn = ShellArt::BigButton("AcceptPolicyButton", cardT, "Accept & Play", ShellIcon::Play, ShellArt::kAccept,
                                     {0.5f, 0}, {0, 130}, {760, 170});
     return popup;
@@ -85,9 +94,7 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
 }  // namespace
 
 void BuildLaunch() {
-    if (!engine::IsOpenableUrl(kPolicyUrl) || std::string(kPolicyUrl).rfind("https://", 0) != 0)
-        throw std::logic_error("Launch: field 'policyUrl' must be an https address");
-    PlaceShellCamera();
+    FitOrthographic(PlaceShellCamera());
     PlaceServices({.social = true});
     PlaceSplash();
     engine::Button *policyBtn = nullptr, *acceptBtn = nullptr;
@@ -98,7 +105,7 @@ void BuildLaunch() {
     loader->policyPopup = popup;
     loader->policyBtn = policyBtn;
     loader->acceptPolicyBtn = acceptBtn;
-    loader->policyUrl = kPolicyUrl;
+    loader->policyUrl = PolicyUrl();
     loader->delay = 2;
     loader->sceneToLoad = "Home";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,13 @@ namespace engine {
 
 /// One timed event of an input script (times are real seconds since start-up).
 struct InputScriptEvent {
-    enum class Kind { Touch, Click, Button, Key, Joystick, App };
+    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text };
     double t = 0;
     Kind kind = Kind::Touch;
     int id = 0;                    ///< touch id
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;              ///< touch / click
-    std::string name;              ///< button object name, joystick name, app event
+    std::string name;              ///< button object name, joystick name, app event, typed text
     KeyCode key = KeyCode::None;
     bool down = false;             ///< key phase
     Vector2 value;                 ///< joystick
@@ -25,7 +26,10 @@ struct InputScript {
     std::vector<InputScriptEvent> events;
     /// Parses a script; throws DataError naming `file`, the position and the reason.
     static InputScript Parse(const std::string& text, const std::string& file);
+    /// Reads and parses a script file: only a regular file (a FIFO or a device is refused without
+    /// blocking) of at most kMaxBytes; every refusal is a DataError naming the file.
     static InputScript Load(const std::string& path);
+    static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 };
 
 /// Replays a script into an input system; app events (pause, resume, quit) go to `onApp`.
@@ -37,6 +41,8 @@ public:
     /// The time of the next undelivered event, or a negative value when none is left.
     double nextTime() const;
     bool finished() const { return next_ >= script_.events.size(); }
+    /// The time of the script's last event, or a negative value for an empty script.
+    double lastTime() const { return script_.events.empty() ? -1.0 : script_.events.back().t; }
 
 private:
     InputScript script_;

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "XvfbDisplay.h"
@@ -16,7 +18,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
 
 using namespace engine;
 
@@ -149,6 +153,51 @@ TEST_F(RunWindowedTest, NoFramesRunWhilePaused) {
     EXPECT_GT(updates.size(), 4u);
 }
 
+TEST_F(RunWindowedTest, AScreenshotThatIsNotWrittenFailsTheRun) {
+    app::WindowOptions o;
+    o.screenshotFile = "/nonexistent-folder/shot.png";
+    o.screenshotAt = 0.1;
+    o.seconds = 20;
+    EXPECT_EQ(app::RunWindowed(o, [](Engine& eng) { BasicScene(eng); }), 1);
+    // Ended (here by the time limit) before --at: not written either.
+    const std::string path = (std::filesystem::temp_directory_path() / "wobbet-run-windowed-late.png").string();
+    o.screenshotFile = path;
+    o.screenshotAt = 5;
+    o.seconds = 0.3;
+    EXPECT_EQ(app::RunWindowed(o, [](Engine& eng) { BasicScene(eng); }), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
+    // The script holds the app paused from 0.1 s to 0.4 s of real time, then quits at 0.6 s.
+    std::vector<bool> pauses;
+    std::vector<double> updates;
+    bool quitHooks = false;
+    struct Recorder : Behaviour {
+        std::vector<double>* times = nullptr;
+        void Update() override { times->push_back(Time::realtimeSinceStartupAsDouble()); }
+    };
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.scriptStep = [](Engine& eng) {
+        const double now = eng.clock().Now();
+        if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
+        return now >= 0.1 && now < 0.4;
+    };
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        eng.onQuit.AddListener([&] { quitHooks = true; });
+        eng.onPause.AddListener([&](bool p) { pauses.push_back(p); });
+        BasicScene(eng);
+        GameObject::Create("Recorder")->AddComponent<Recorder>()->times = &updates;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(quitHooks);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    double longestGap = 0;
+    for (size_t i = 1; i < updates.size(); ++i) longestGap = std::max(longestGap, updates[i] - updates[i - 1]);
+    EXPECT_GE(longestGap, 0.25);
+}
+
 TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
     // Without any display the driver refuses with the documented line.
     const char* had = std::getenv("DISPLAY");
@@ -164,4 +213,108 @@ TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
     EXPECT_EQ(err.rfind("wobbet: cannot open a window (", 0), 0u) << err;
     EXPECT_NE(err.find("); run `wobbet --headless` to play without one\n"), std::string::npos);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+namespace {
+SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+// Runs `steps[i]` on frame 3 + 10 i; quits after the last one.
+class FrameSteps : public Behaviour {
+public:
+    std::vector<std::function<void()>> steps;
+
+protected:
+    void Update() override {
+        ++frames_;
+        if (frames_ < 3 || (frames_ - 3) % 10 != 0) return;
+        const size_t i = static_cast<size_t>((frames_ - 3) / 10);
+        if (i < steps.size()) {
+            steps[i]();
+        } else {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+}  // namespace
+
+TEST_F(RunWindowedTest, F11AndAltEnterToggleFullscreenInTheWindowLayer) {
+    std::vector<bool> states, windowStates, heard;
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.window.width = 540;
+    o.window.height = 960;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        BasicScene(eng);
+        Screen::AddFullscreenListener([&](bool on) { heard.push_back(on); });
+        auto note = [&] {
+            states.push_back(Screen::fullScreen());
+            windowStates.push_back(Window::current()->fullscreen());
+        };
+        auto* steps = GameObject::Create("Steps")->AddComponent<FrameSteps>();
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        steps->steps = {
+            [=] { push(Key(SDL_KEYDOWN, SDLK_F11)); },
+            [=] {
+                note();
+                SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F11);
+                repeat.key.repeat = 1;  // a held key toggles once
+                push(repeat);
+                push(Key(SDL_KEYUP, SDLK_F11));
+            },
+            [=] {
+                note();
+                push(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+                push(Key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT));
+            },
+            [=] {
+                note();
+                Screen::SetFullscreen(true);  // what a settings switch calls
+            },
+            [=] { note(); },
+        };
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(states, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(windowStates, states);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(Screen::fullScreen());  // the engine's end drops the switch
+}
+
+TEST_F(RunWindowedTest, TheLogicalScreenFollowsAResizedWindow) {
+    std::vector<std::pair<int, int>> screens;
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.window.width = 540;
+    o.window.height = 960;
+    o.screenFollowsWindow = true;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        BasicScene(eng);
+        auto note = [&] { screens.emplace_back(Screen::width(), Screen::height()); };
+        auto* steps = GameObject::Create("Steps")->AddComponent<FrameSteps>();
+        steps->steps = {
+            [=] {
+                note();
+                Window::current()->Place(1280, 720, std::nullopt, std::nullopt);
+            },
+            [=] {
+                note();
+                Window::current()->Place(800, 800, std::nullopt, std::nullopt);
+            },
+            [=] { note(); },
+        };
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(screens, (std::vector<std::pair<int, int>>{{1080, 1920}, {1920, 1080}, {1080, 1080}}));
 }
