@@ -31,7 +31,7 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
-    /// Headless runs show the first arena match's hint too (window runs show it once anyway).
+    /// Headless and autopilot runs show the first arena match's hint too (window runs show it once anyway).
     bool firstMatchHint = false;
     /// Window: picture quality ("auto", "high", "low"; empty = the stored choice), the frame
     /// rate cap when vsync is off (0 = none), vsync, and a frame report written at the end.

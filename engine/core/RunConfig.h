@@ -14,7 +14,7 @@ struct RunConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string dataDir;
-    /// Show the first-match hint in a headless run too (window runs show it anyway, once).
+    /// Show the first-match hint in a headless or autopilot run too (window runs show it once anyway).
     bool firstMatchHint = false;
 
     static RunConfig& current() {

@@ -20,8 +20,9 @@ engine::InputSystem* Inputs() {
 
 bool FirstMatchHint::Pending() {
     const engine::RunConfig& rc = engine::RunConfig::current();
-    // The run's mode first: a headless run that does not ask never opens the preferences.
-    if (rc.headless && !rc.firstMatchHint) return false;
+    // The run's mode first: a headless run that does not ask never opens the preferences, and
+    // neither does the bot's (it plays the user's part; the card is for a person).
+    if ((rc.headless || rc.autopilot) && !rc.firstMatchHint) return false;
     return !(Tamsel::PrefStore::HasKey(kSeenKey) && Tamsel::PrefStore::GetBool(kSeenKey, false));
 }
 
