@@ -32,8 +32,8 @@ public:
     /// A button covering the whole screen on the overlay; its click dismisses (scene-set).
     engine::Ref<engine::Button> dismissButton;
 
-    /// Whether this run shows the hint now: not seen yet on this install, and a window run or
-    /// a headless run that asks for it.
+    /// Whether this run shows the hint now: not seen yet on this install, and a window run
+    /// without the autopilot, or a run that asks for it.
     static bool Pending();
 
     /// Shows the card if Pending(); `then` runs once it is dismissed (one frame after the
