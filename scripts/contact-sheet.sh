@@ -14,12 +14,12 @@ rm -rf "$shots"
 mkdir -p "$shots"
 list=()
 # Buttons name no screen point: the logical screen still follows the window.
-echo '{"events":[{"t":8,"button":"AdCloseButton"},{"t":10,"button":"AdCloseButton"},{"t":12,"button":"AdCloseButton"}]}' >"$shots/close-advert.json"
+echo '{"events":[{"t":8,"button":"AdCloseButton"},{"t":10,"button":"AdCloseButton"},{"t":12,"button":"AdCloseButton"},{"t":14,"button":"AdCloseButton"},{"t":16,"button":"AdCloseButton"}]}' >"$shots/close-advert.json"
 for scene in $SCENES; do
   case "$scene" in
     Game_*|Sandbox) extra=(--autopilot --seed 2); at=6 ;;
     Launch) extra=(); at=1.5 ;;
-    Home) extra=(--input "$shots/close-advert.json"); at=14 ;;  # the opening advert closed
+    Home) extra=(--input "$shots/close-advert.json"); at=18 ;;  # the opening advert closed
     *) extra=(); at=3 ;;
   esac
   for size in $SIZES; do
