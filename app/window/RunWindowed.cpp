@@ -69,9 +69,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false;
+        bool focusLost = false, minimized = false, scriptPaused = false, resized = false;
         auto updatePause = [&] {
-            const bool want = focusLost || minimized;
+            const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
         };
         window->AddListener([&](const engine::WindowEvent& ev) {
@@ -97,6 +97,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     updatePause();
                     break;
                 case T::Resized:
+                    resized = true;
                     FollowWindow(o, *win);
                     // The desktop may leave fullscreen by itself (a window manager's key).
                     engine::Screen::NoteFullscreen(win->fullscreen());
@@ -138,6 +139,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             if (!eng.quitRequested()) eng.Quit();
             engine::Trace::Close();
         });
+        // A requested screenshot that was not written fails the run (exit 1).
+        bool shotWritten = false;
+        const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
         try {
             setup(eng);
             if (o.showAfterSetup) {
@@ -162,6 +166,10 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     std::fprintf(stderr, "wobbet: %s: saving and quitting\n", engine::QuitSignals::signalName());
                     eng.Quit();
                 }
+                if (o.scriptStep) {
+                    scriptPaused = o.scriptStep(eng);
+                    updatePause();
+                }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
                 if (o.seconds && now >= *o.seconds) break;
@@ -176,6 +184,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
+                }
+                if (resized) {
+                    // A new size costs differently: auto quality judges it afresh.
+                    quality.Restart(now);
+                    resized = false;
                 }
                 const long drawnBefore = rs->framesRendered();
                 eng.Frame();
@@ -202,6 +215,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
             }
+            if (!o.screenshotFile.empty() && !shotWritten) {
+                std::fprintf(stderr, "wobbet: the screenshot %s was not written (%s)\n", o.screenshotFile.c_str(),
+                             shotRequested ? "see the error above" : "the run ended before --at");
+                exitCode = 1;
+            }
             if (!o.frameReportFile.empty()) {
                 std::string reportError;
                 const engine::Vector2 size = window->size();
@@ -216,6 +234,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             exitCode = 1;
         }
         engine::Window::SetDisplayLostHandler(nullptr);
+        rs->onScreenshot.Unsubscribe(shotToken);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);
