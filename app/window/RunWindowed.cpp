@@ -14,6 +14,7 @@
 
 #if WOBBET_WINDOW_SDL_INPUT
 #include "engine/input/Input.h"
+#include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -75,8 +76,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
 #if WOBBET_WINDOW_SDL_INPUT
         auto feed = std::make_shared<engine::SdlInput>();
         engine::Window* win = window.get();
-        window->AddRawListener([&eng, feed, win](const SDL_Event& e) {
+        // Game controllers, with hot-plug; closed before the engine goes.
+        auto pads = std::make_unique<engine::SdlGamepads>(*eng.GetOrAddSystem<engine::InputSystem>());
+        window->AddRawListener([&eng, feed, win, p = pads.get()](const SDL_Event& e) {
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
+            p->Feed(e, *input);
             const engine::Vector2 size = win->size();
             feed->Feed(e, *input,
                        engine::ScreenMapping::Fit(size.x, size.y, static_cast<float>(engine::Screen::width()),

@@ -70,6 +70,7 @@ void BuildSpinner() {
     engine::Button* spin =
         ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner, {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
+    PartyScreen::Pads(spin, {engine::PadButton::A});
 
     // The result card (below the wheel, so the marker's sector stays in view).
     engine::Image* card = ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0},
@@ -84,6 +85,7 @@ void BuildSpinner() {
     engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
                                                   ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
     PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Pads(restart, {engine::PadButton::A});
     PartyScreen::Back(canvas);
 
     auto* ui = engine::GameObject::Create("UISpin")->AddComponent<Whirlo::UISpin>();
