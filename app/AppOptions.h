@@ -18,6 +18,12 @@ struct AppOptions {
     bool autopilot = false;
     std::string dataDir;
     int screenWidth = 1080, screenHeight = 1920;
+    /// Whether --screen fixed the logical screen (a window run then letterboxes it; without it the
+    /// logical screen follows the window's shape).
+    bool screenGiven = false;
+    /// --window WxH: the window's size in points (0 x 0: remembered, or comfortable for the
+    /// desktop; 540x960 for runs with --input or --screenshot).
+    int windowWidth = 0, windowHeight = 0;
     bool listScenes = false;
     std::string screenshotFile;
     double screenshotAt = 0;
@@ -25,6 +31,14 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
+    /// Headless runs show the first arena match's hint too (window runs show it once anyway).
+    bool firstMatchHint = false;
+    /// Window: picture quality ("auto", "high", "low"; empty = the stored choice), the frame
+    /// rate cap when vsync is off (0 = none), vsync, and a frame report written at the end.
+    std::string quality;
+    double maxFps = 120;
+    bool noVsync = false;
+    std::string frameReportFile;
 };
 
 /// Parses the command line; returns an exit code (>= 0) when the program should stop at once

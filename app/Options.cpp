@@ -8,13 +8,16 @@
 namespace app {
 
 int ParseOptions(int argc, char** argv, AppOptions& o) {
-    CLI::App cli{"Wobbet: a ragdoll arena brawler and party tools.\n"
-                 "Without --headless it opens a window; with it, it runs on a simulated clock."};
+    CLI::App cli{
+        "Wobbet: a ragdoll arena brawler and party tools.\n"
+        "Without --headless it opens a window; with it, it runs on a simulated clock."};
     cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
     cli.add_option("--scene", o.scene, "start scene (default: Launch)");
-    cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds of real time")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", o.frames, "headless: stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", o.fps, "headless: simulated frames per second (default 60)")->check(CLI::Range(1.0, 10000.0));
+    cli.add_option("--fps", o.fps, "headless: simulated frames per second (default 60)")
+        ->check(CLI::Range(1.0, 10000.0));
     cli.add_option("--seed", o.seed, "random seed (default 1 headless, time-based in a window)");
     cli.add_option("--input", o.inputFile, "input script (JSON) to replay");
     cli.add_option("--trace", o.traceFile, "write the event trace (JSON Lines) to FILE, or - for standard output");
@@ -22,6 +25,10 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "save-file folder (default $XDG_DATA_HOME/wobbet)");
     std::string screen;
     cli.add_option("--screen", screen, "logical screen size WxH (default 1080x1920)");
+    std::string window;
+    cli.add_option("--window", window,
+                   "window size WxH in points (default: the last size, or a comfortable one for the desktop; "
+                   "540x960 with --input or --screenshot)");
     cli.add_flag("--list-scenes", o.listScenes, "print the registered scenes in build order and exit");
     cli.add_option("--screenshot", o.screenshotFile, "write a PNG of the window to FILE (see --at)");
     cli.add_option("--at", o.screenshotAt, "when to take the screenshot, in seconds")->check(CLI::NonNegativeNumber);
@@ -29,21 +36,42 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--check-poses", o.checkPoses,
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
+    cli.add_flag("--first-match-hint", o.firstMatchHint,
+                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
+                 "show it once anyway)");
+    cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
+        ->check(CLI::IsMember({"auto", "high", "low"}));
+    cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cli.add_flag("--no-vsync", o.noVsync, "window: do not wait for the display's refresh");
+    cli.add_option("--frame-report", o.frameReportFile,
+                   "window: write frame times and per-pass costs (JSON) to FILE at the end of the run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int rc = cli.exit(e);
         return rc == 0 ? 0 : 2;
     }
+    static const std::regex sizeRe("^([0-9]{2,5})x([0-9]{2,5})$");
     if (!screen.empty()) {
         std::smatch m;
-        static const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
-        if (!std::regex_match(screen, m, re)) {
+        if (!std::regex_match(screen, m, sizeRe)) {
             std::fprintf(stderr, "wobbet: --screen expects WxH, for example 1080x1920 (got \"%s\")\n", screen.c_str());
             return 2;
         }
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
+        o.screenGiven = true;
+    }
+    if (!window.empty()) {
+        std::smatch m;
+        if (!std::regex_match(window, m, sizeRe) || std::stoi(m[1]) < 64 || std::stoi(m[2]) < 64) {
+            std::fprintf(stderr, "wobbet: --window expects WxH of at least 64x64, for example 1280x720 (got \"%s\")\n",
+                         window.c_str());
+            return 2;
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
     }
     if (!o.screenshotFile.empty() && o.headless) {
         std::fprintf(stderr, "wobbet: --screenshot needs a window (run without --headless, e.g. under Xvfb)\n");

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,14 +15,12 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
-
 std::string KnownScenes(const engine::Engine& e) {
     std::string s;
     for (auto& sc : e.buildList()) s += (s.empty() ? "" : ", ") + sc.name;
@@ -74,8 +71,8 @@ int RunHeadless(const AppOptions& o) {
         });
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // SIGINT, SIGTERM and SIGHUP run the quit step, as a scripted quit does.
+    engine::QuitSignals signals;
 
     int exitCode = 0;
     try {
@@ -86,7 +83,7 @@ int RunHeadless(const AppOptions& o) {
             if (o.seconds && now >= *o.seconds - 1e-9) break;
             if (o.frames && framesRun >= *o.frames) break;
             if (scripted) scripted->Deliver(now, *input);
-            if (quit || g_stop || eng.quitRequested()) {
+            if (quit || engine::QuitSignals::requested() || eng.quitRequested()) {
                 eng.Quit();
                 break;
             }
@@ -94,7 +91,8 @@ int RunHeadless(const AppOptions& o) {
                 const auto t0 = std::chrono::steady_clock::now();
                 eng.Frame();
                 if (poses)
-                    poses->RecordFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), framesRun);
+                    poses->RecordFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                                       framesRun);
                 ++framesRun;
                 if (eng.quitRequested()) break;
             }

@@ -86,6 +86,7 @@ void PrepareRun(engine::Engine& engine, const AppOptions& o) {
     rc.screenWidth = o.screenWidth;
     rc.screenHeight = o.screenHeight;
     rc.dataDir = o.dataDir;
+    rc.firstMatchHint = o.firstMatchHint;
     engine::Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
     engine::Random::InitState(rc.seed);

@@ -1,12 +1,13 @@
 #include "app/WindowMode.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
+#include "app/QualityPrefs.h"
 #include "app/Systems.h"
+#include "app/WindowPlacement.h"
 #include "app/window/RunWindowed.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
@@ -15,8 +16,33 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 
 namespace app {
+
+WindowOptions WindowOptionsFor(const AppOptions& o) {
+    WindowOptions w;
+    w.screenshotFile = o.screenshotFile;
+    w.screenshotAt = o.screenshotAt;
+    w.seconds = o.seconds;
+    // Scripts are written in the logical screen's pixels: a scripted run keeps it fixed.
+    w.screenFollowsWindow = !o.screenGiven && o.inputFile.empty();
+    const bool forMachines = !o.inputFile.empty() || !o.screenshotFile.empty();
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+        w.window.width = o.windowWidth;
+        w.window.height = o.windowHeight;
+    } else if (forMachines) {
+        w.window.width = 540;
+        w.window.height = 960;
+    } else {
+        // A person's run: comfortable for this desktop, or where it was last time.
+        w.window.width = 0;
+        w.window.height = 0;
+        w.showAfterSetup = true;
+    }
+    return w;
+}
 
 int RunWindowMode(const AppOptions& o) {
     // Bad input files stop the app before a window opens.
@@ -25,18 +51,32 @@ int RunWindowMode(const AppOptions& o) {
     std::shared_ptr<engine::ScriptedInput> scripted;
     if (script) scripted = std::make_shared<engine::ScriptedInput>(std::move(*script), [](const std::string&) {});
 
-    WindowOptions w;
-    w.screenshotFile = o.screenshotFile;
-    w.screenshotAt = o.screenshotAt;
-    w.seconds = o.seconds;
-    const auto seed = o.seed.value_or(static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+    WindowOptions w = WindowOptionsFor(o);
+    w.maxFps = o.maxFps;
+    w.window.vsync = !o.noVsync;
+    w.frameReportFile = o.frameReportFile;
+    w.sceneName = o.scene.empty() ? std::string(content::kStartScene) : o.scene;
+    if (engine::QualityMode m; !o.quality.empty() && engine::ParseQualityMode(o.quality, m)) w.quality = m;
+    w.autoQualityStart = [] { return StoredAutoQuality(); };
+    w.onAutoQuality = [](engine::QualityTier t) { StoreAutoQuality(t); };
+    // Only a person's run remembers the window (a scripted or screenshot run leaves it alone).
+    const bool remember = o.inputFile.empty() && o.screenshotFile.empty();
+    const bool restore = remember && o.windowWidth <= 0;
+    const auto seed = o.seed.value_or(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
     engine::RunConfig::current().seed = seed;
+    // The logical screen a fixed-screen window opens for (its comfortable shape).
+    engine::Screen::SetSize(o.screenWidth, o.screenHeight);
     const int rc = RunWindowed(w, [&](engine::Engine& eng) {
+        if (remember) WindowPlacement::RememberAtQuit(eng);
         PrepareRun(eng, o);
         if (CheckContentAndOpenTrace(o) >= 0) throw std::runtime_error("bad content (see above)");
+        ApplyStoredQualityChoice(eng);
         const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
         if (eng.BuildIndexOf(start) < 0) throw std::runtime_error("unknown scene '" + start + "'");
+        engine::Window* win = engine::Window::current();
+        if (restore && win) WindowPlacement::Restore(*win);
+        if (w.screenFollowsWindow && win) engine::Screen::FollowWindow(win->size().x, win->size().y);
         if (scripted) {
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
             input->AddFeeder([scripted, &eng](engine::InputSystem& in) { scripted->Deliver(eng.clock().Now(), in); });

@@ -1,13 +1,20 @@
 #include "app/window/RunWindowed.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "app/window/FrameGraph.h"
+#include "app/window/FrameStats.h"
+#include "app/window/FullscreenKeys.h"
+#include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -21,25 +28,27 @@
 namespace app {
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
-
-engine::WindowSettings Sized(engine::WindowSettings s) {
-    if (s.width <= 0 || s.height <= 0) {
-        const int sw = std::max(1, engine::Screen::width()), sh = std::max(1, engine::Screen::height());
-        // Half the logical screen, no taller than fits an ordinary desktop.
-        double scale = 0.5;
-        if (sh * scale > 1000) scale = 1000.0 / sh;
-        s.width = std::max(64, static_cast<int>(sw * scale + 0.5));
-        s.height = std::max(64, static_cast<int>(sh * scale + 0.5));
+engine::WindowSettings Sized(const WindowOptions& o) {
+    engine::WindowSettings s = o.window;
+    if ((s.width <= 0 || s.height <= 0) && s.comfortableAspect <= 0 && !o.screenFollowsWindow) {
+        // A fixed logical screen: a window of its shape.
+        const int sw = engine::Screen::width(), sh = engine::Screen::height();
+        if (sw > 0 && sh > 0) s.comfortableAspect = static_cast<float>(sw) / static_cast<float>(sh);
     }
+    if (o.showAfterSetup) s.hidden = true;
     return s;
+}
+
+void FollowWindow(const WindowOptions& o, const engine::Window& w) {
+    if (!o.screenFollowsWindow) return;
+    const engine::Vector2 s = w.size();
+    engine::Screen::FollowWindow(s.x, s.y);
 }
 }  // namespace
 
 int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&)>& setup) {
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(Sized(o.window), error);
+    std::unique_ptr<engine::Window> window = engine::Window::Open(Sized(o), error);
     if (!window) {
         std::fprintf(stderr, "wobbet: cannot open a window (%s); run `wobbet --headless` to play without one\n",
                      error.c_str());
@@ -53,6 +62,13 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Engine eng(std::make_unique<engine::SteadyClock>(), settings);
         auto* rs = eng.GetOrAddSystem<engine::RenderSystem>();
         rs->SetBackend(window->CreateBackend());
+        engine::Window* win = window.get();
+        FollowWindow(o, *win);
+
+        // The desktop fullscreen switch goes through the window; the engine's shutdown drops
+        // the handler again.
+        engine::Screen::NoteFullscreen(win->fullscreen());
+        engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
         bool focusLost = false, minimized = false;
         auto updatePause = [&] {
@@ -65,38 +81,86 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 case T::Quit:
                     if (!eng.quitRequested()) eng.Quit();
                     break;
-                case T::FocusLost: focusLost = true; updatePause(); break;
-                case T::FocusGained: focusLost = false; updatePause(); break;
-                case T::Minimized: minimized = true; updatePause(); break;
-                case T::Restored: minimized = false; updatePause(); break;
-                default: break;
+                case T::FocusLost:
+                    focusLost = true;
+                    updatePause();
+                    break;
+                case T::FocusGained:
+                    focusLost = false;
+                    updatePause();
+                    break;
+                case T::Minimized:
+                    minimized = true;
+                    updatePause();
+                    break;
+                case T::Restored:
+                    minimized = false;
+                    updatePause();
+                    break;
+                case T::Resized:
+                    FollowWindow(o, *win);
+                    // The desktop may leave fullscreen by itself (a window manager's key).
+                    engine::Screen::NoteFullscreen(win->fullscreen());
+                    break;
+                default:
+                    break;
             }
         });
 
 #if WOBBET_WINDOW_SDL_INPUT
         auto feed = std::make_shared<engine::SdlInput>();
-        engine::Window* win = window.get();
         // Game controllers, with hot-plug; closed before the engine goes.
         auto pads = std::make_unique<engine::SdlGamepads>(*eng.GetOrAddSystem<engine::InputSystem>());
-        window->AddRawListener([&eng, feed, win, p = pads.get()](const SDL_Event& e) {
+        engine::SdlGamepads* padFeed = pads.get();
+#endif
+        window->AddRawListener([&eng, win
+#if WOBBET_WINDOW_SDL_INPUT
+                                ,
+                                feed, padFeed
+#endif
+        ](const SDL_Event& e) {
+            if (IsFullscreenKey(e)) {
+                if (IsFullscreenToggle(e)) engine::Screen::ToggleFullscreen();
+                return;
+            }
+#if WOBBET_WINDOW_SDL_INPUT
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
-            p->Feed(e, *input);
+            padFeed->Feed(e, *input);
             const engine::Vector2 size = win->size();
             feed->Feed(e, *input,
                        engine::ScreenMapping::Fit(size.x, size.y, static_cast<float>(engine::Screen::width()),
                                                   static_cast<float>(engine::Screen::height())));
-        });
+#else
+            (void)eng;
+            (void)win;
 #endif
+        });
 
-        auto oldInt = std::signal(SIGINT, OnSignal);
-        auto oldTerm = std::signal(SIGTERM, OnSignal);
+        engine::QuitSignals signals;
         try {
             setup(eng);
+            if (o.showAfterSetup) {
+                FollowWindow(o, *win);
+                win->Show();
+            }
+            FrameStats stats;
+            if (!o.frameReportFile.empty()) stats.Record(o.frameReportFrom);
+            QualityDriver quality(*rs, o.quality, o.autoQualityStart ? o.autoQualityStart() : engine::QualityTier::High,
+                                  o.targetFps);
+            quality.onAutoTier = o.onAutoQuality;
+            auto* graph = eng.GetOrAddSystem<FrameGraphSystem>();
+            graph->stats = &stats;
+            graph->onSceneLoaded = [&] { quality.Restart(eng.clock().Now()); };
             bool shotRequested = false;
             const auto minFrame = std::chrono::duration<double>(o.maxFps > 0 ? 1.0 / o.maxFps : 0.0);
-            while (!eng.quitRequested() && !g_stop) {
+            auto lastFrameEnd = std::chrono::steady_clock::now();
+            while (!eng.quitRequested()) {
                 const auto frameStart = std::chrono::steady_clock::now();
                 window->PumpEvents();
+                if (engine::QuitSignals::requested() && !eng.quitRequested()) {
+                    std::fprintf(stderr, "wobbet: %s: saving and quitting\n", engine::QuitSignals::signalName());
+                    eng.Quit();
+                }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
                 if (o.seconds && now >= *o.seconds) break;
@@ -105,25 +169,51 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     rs->Redraw();
                     window->Swap();
                     window->WaitEvents(100);
+                    lastFrameEnd = std::chrono::steady_clock::now();
                     continue;
                 }
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
                 }
+                const long drawnBefore = rs->framesRendered();
                 eng.Frame();
+                const auto swapStart = std::chrono::steady_clock::now();
                 window->Swap();
+                const auto frameEnd = std::chrono::steady_clock::now();
                 if (shotRequested && !rs->screenshotPending()) break;
+                if (rs->framesRendered() != drawnBefore) {
+                    // A frame's own work: everything before the swap, and the GPU's share of the
+                    // swap where timer queries tell it (the rest of the swap may be the display).
+                    using Sec = std::chrono::duration<double>;
+                    const engine::FrameCost& cost = rs->backend().lastCost();
+                    FrameSample sample;
+                    sample.t = eng.clock().Now();
+                    sample.interval = Sec(frameEnd - lastFrameEnd).count();
+                    sample.work = Sec(swapStart - frameStart).count() +
+                                  (cost.gpuValid ? cost.gpuTotalMs() / 1000.0 : Sec(frameEnd - swapStart).count());
+                    sample.cost = cost;
+                    sample.tier = quality.tier();
+                    stats.Add(sample);
+                    quality.OnFrame(sample.t, sample.interval, sample.work);
+                }
+                lastFrameEnd = frameEnd;
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+            }
+            if (!o.frameReportFile.empty()) {
+                std::string reportError;
+                const engine::Vector2 size = window->size();
+                if (!stats.WriteReport(o.frameReportFile, o.sceneName, static_cast<int>(size.x),
+                                       static_cast<int>(size.y), quality.mode(), quality.tierChanges(), reportError)) {
+                    std::fprintf(stderr, "wobbet: %s\n", reportError.c_str());
+                    exitCode = 1;
+                }
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
-        std::signal(SIGINT, oldInt);
-        std::signal(SIGTERM, oldTerm);
-        g_stop = 0;
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);

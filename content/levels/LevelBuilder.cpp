@@ -10,10 +10,12 @@
 
 #include "content/prefabs/ArenaHud.h"
 #include "content/prefabs/ArenaIntro.h"
+#include "content/prefabs/ArenaMusic.h"
 #include "content/prefabs/ArenaProps.h"
 #include "content/prefabs/ArenaResults.h"
 #include "content/prefabs/Fighter.h"
 #include "content/prefabs/Services.h"
+#include "content/scenes/AspectFit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -822,6 +824,7 @@ void BuildLevel(const Level& l) {
     nav.cellHeight = 0.05f;
     content::RegisterFighterTemplates();
     content::PlaceServices();
+    content::PlaceArenaMusic();
     BuildSky(l);
 
     GameObject* island = GameObject::Create("Island");
@@ -848,16 +851,19 @@ void BuildLevel(const Level& l) {
     }
 
     // The camera: above and behind the user's fighter, looking down at it.
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->tag = "MainCamera";
+    // The controller moves the rig; the camera inside it backs off on narrow screens.
+    GameObject* rig = GameObject::Create("CameraRig");
     const Vector3 at = player->transform()->position();
-    camGo->transform()->SetPosition(at + Vector3(0, 19.0f, -14.0f));
-    camGo->transform()->LookAt(at);
+    rig->transform()->SetPosition(at + Vector3(0, 19.0f, -14.0f));
+    rig->transform()->LookAt(at);
+    GameObject* camGo = GameObject::Create("Main Camera", rig->transform());
+    camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->fieldOfView = 50;
     cam->farClipPlane = 500;
     cam->cullingMask = ~(1 << content::kPodiumLayer);
-    camGo->AddComponent<Wobbet::CameraController>()->target = player->transform();
+    FitPerspective(camGo, 50.0f);
+    rig->AddComponent<Wobbet::CameraController>()->target = player->transform();
 
     // The match manager after the fighters, the leaderboard after the manager.
     GameObject* gmGo = GameObject::Create("GameManager");

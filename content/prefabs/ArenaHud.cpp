@@ -63,8 +63,11 @@ std::vector<std::shared_ptr<engine::Sprite>> KillBurstFrames() {
     return out;
 }
 
-constexpr Vector2 kRowSize{430, 62};
-constexpr float kRowGap = 10;
+// Compact, see-through leaderboard rows: the arena shows through them.
+constexpr Vector2 kRowSize{330, 46};
+constexpr float kRowGap = 6;
+constexpr float kRowAlpha = 0.62f;
+constexpr Vector2 kBoardAt{20, -24};
 constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kTop{0.5f, 1};
@@ -99,19 +102,20 @@ std::shared_ptr<engine::Sprite> SkullSprite() {
 void FillRow(GameObject& root) {
     auto* rt = static_cast<RectTransform*>(root.transform());
     rt->SetSizeDelta(kRowSize);
-    auto* bg = Panel(rt, Color::white(), 22);
+    auto* bg = Panel(rt, Color::white(), 18);
     bg->raycastTarget = false;
     auto* outline = root.AddComponent<engine::Outline>();
     outline->effectColor = Color(1, 1, 1, 1);
-    outline->effectDistance = {5, -5};
+    outline->effectDistance = {3, -3};
     outline->SetEnabled(false);
     auto* item = root.AddComponent<Wobbet::RankItem>();
-    const Color dark(0, 0, 0, 0.55f);
-    item->rank = Label(Rect("Rank", rt, {0, 0.5f}, {14, 0}, {84, 56}), "#1", 34, palette::white, TextAnchor::MiddleLeft,
+    item->backgroundAlpha = kRowAlpha;
+    const Color dark(0, 0, 0, 0.7f);
+    item->rank = Label(Rect("Rank", rt, {0, 0.5f}, {10, 0}, {70, 42}), "#1", 27, palette::white, TextAnchor::MiddleLeft,
                        true, 2.5f, dark);
-    item->displayer = Label(Rect("Name", rt, {0, 0.5f}, {96, 0}, {250, 56}), "", 32, palette::white,
+    item->displayer = Label(Rect("Name", rt, {0, 0.5f}, {76, 0}, {190, 42}), "", 26, palette::white,
                             TextAnchor::MiddleLeft, true, 2.5f, dark);
-    item->score = Label(Rect("Score", rt, {1, 0.5f}, {-16, 0}, {80, 56}), "0", 34, palette::white,
+    item->score = Label(Rect("Score", rt, {1, 0.5f}, {-12, 0}, {60, 42}), "0", 27, palette::white,
                         TextAnchor::MiddleRight, true, 2.5f, dark);
 }
 
@@ -135,7 +139,7 @@ ArenaHud BuildArenaHud() {
         Label(levelRt, "LEVEL", 54, palette::white, TextAnchor::MiddleCenter, true, 3, Color(0, 0, 0, 0.5f));
 
     // Leaderboard: the leading rows in a column, the user's extra row below them.
-    RectTransform* board = Rect("Leaderboard", top, kTopLeft, {28, -150}, {kRowSize.x, 3 * kRowSize.y + 2 * kRowGap});
+    RectTransform* board = Rect("Leaderboard", top, kTopLeft, kBoardAt, {kRowSize.x, 3 * kRowSize.y + 2 * kRowGap});
     auto* column = board->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = kRowGap;
     auto* ranks = board->gameObject()->AddComponent<Wobbet::RankManager>();
@@ -146,7 +150,7 @@ ArenaHud BuildArenaHud() {
     auto* prt = static_cast<RectTransform*>(playerRow->transform());
     prt->SetAnchors(kTopLeft, kTopLeft);
     prt->SetPivot(kTopLeft);
-    prt->SetAnchoredPosition({28, -150 - (3 * kRowSize.y + 2 * kRowGap) - 26});
+    prt->SetAnchoredPosition({kBoardAt.x, kBoardAt.y - (3 * kRowSize.y + 2 * kRowGap) - 12});
     ranks->playerRankItem = playerRow->GetComponent<Wobbet::RankItem>();
     hud.ranks = ranks;
 
@@ -169,15 +173,25 @@ ArenaHud BuildArenaHud() {
     for (int i = 0; i < 10; ++i) {
         const float x = static_cast<float>(i % 5) * 58.0f + 29.0f, y = -static_cast<float>(i / 5) * 58.0f - 29.0f;
         RectTransform* slot = Rect("Slot" + std::to_string(i), tally, kTopLeft, {x - 26, y + 26}, {52, 52});
+        // Outlined in dark ink, so both the empty and the lit skulls read on grass, sand, snow
+        // and water.
         auto* dim = slot->gameObject()->AddComponent<engine::Image>();
         dim->sprite = SkullSprite();
-        dim->color = Color(0, 0, 0, 0.22f);
+        dim->color = Color(1, 1, 1, 0.5f);
         dim->raycastTarget = false;
-        auto* lit = Fill("Lit", slot)->gameObject()->AddComponent<engine::Image>();
+        auto* dimRim = slot->gameObject()->AddComponent<engine::Outline>();
+        dimRim->effectColor = Color(0.05f, 0.06f, 0.14f, 0.75f);
+        dimRim->effectDistance = {3, -3};
+        dimRim->useGraphicAlpha = false;
+        auto* litRt = Fill("Lit", slot);
+        auto* lit = litRt->gameObject()->AddComponent<engine::Image>();
         lit->sprite = SkullSprite();
         lit->color = palette::gold;
         lit->raycastTarget = false;
         lit->SetEnabled(false);
+        auto* litRim = litRt->gameObject()->AddComponent<engine::Outline>();
+        litRim->effectColor = Color(0.3f, 0.14f, 0, 0.9f);
+        litRim->effectDistance = {3, -3};
         ui->scores.emplace_back(lit);
     }
 

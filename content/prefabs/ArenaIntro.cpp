@@ -11,12 +11,14 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPrefab.h"
+#include "game/Wobbet/FirstMatchHint.h"
 #include "game/Wobbet/MatchItem.h"
 #include "game/Wobbet/MatchManager.h"
 
@@ -119,6 +121,55 @@ void FillSlot(GameObject& root) {
 
 }  // namespace
 
+Wobbet::FirstMatchHint* BuildFirstMatchHint() {
+    engine::Canvas* canvas = ScreenCanvas("FirstMatchHint", 45);
+    auto* hint = canvas->gameObject()->AddComponent<Wobbet::FirstMatchHint>();
+
+    // The whole screen is the dismiss button: a tap anywhere (and nothing under it) starts.
+    RectTransform* overlay = Fill("HintOverlay", canvas->transform());
+    Panel(overlay, Color(0.05f, 0.07f, 0.2f, 0.82f));
+    auto* button = overlay->gameObject()->AddComponent<engine::Button>();
+    hint->root = overlay->gameObject();
+    hint->dismissButton = button;
+
+    RectTransform* card = Rect("HintCard", overlay, {0.5f, 0.5f}, {0, 40}, {900, 820});
+    Panel(card, palette::card, 48)->raycastTarget = false;
+    Label(Rect("Title", card, {0.5f, 1}, {0, -40}, {840, 110}), "HOW TO PLAY", 78, palette::ink);
+    struct Step {
+        const char* badge;
+        Color color;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"1", Color(0.25f, 0.6f, 0.98f, 1), "Drag to walk"},
+        {"2", palette::red, "Let go or tap HIT! to swing"},
+        {"3", Color(0.1f, 0.7f, 0.85f, 1), "Push the others into the water!"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const float y = -210.0f - 165.0f * static_cast<float>(i);
+        RectTransform* row = Rect("Step" + std::to_string(i + 1), card, {0.5f, 1}, {0, y}, {820, 130});
+        RectTransform* badge = Rect("Badge", row, {0, 0.5f}, {10, 0}, {110, 110});
+        auto* disc = badge->gameObject()->AddComponent<engine::Image>();
+        disc->sprite = CircleSprite();
+        disc->color = steps[i].color;
+        disc->raycastTarget = false;
+        Label(Fill("Number", badge), steps[i].badge, 64, palette::white, TextAnchor::MiddleCenter, true, 2,
+              Color(0, 0, 0, 0.3f));
+        Label(Rect("Text", row, {0, 0.5f}, {150, 0}, {670, 130}), steps[i].text, 48, palette::ink,
+              TextAnchor::MiddleLeft, true);
+    }
+    RectTransform* go = Rect("TapToStart", overlay, {0.5f, 0.5f}, {0, -480}, {900, 110});
+    Label(go, "Tap anywhere to start", 60, palette::gold, TextAnchor::MiddleCenter, true, 4, Color(0, 0, 0, 0.5f));
+    auto* pulse = go->gameObject()->AddComponent<engine::TweenAnimation>();
+    pulse->endValue = {1.08f, 1.08f, 1.08f};
+    pulse->duration = 0.5f;
+    pulse->loops = -1;
+    pulse->loopType = engine::LoopType::Yoyo;
+    pulse->ignoreTimeScale = true;
+    overlay->gameObject()->SetActive(false);
+    return hint;
+}
+
 std::vector<std::shared_ptr<engine::Sprite>> AvatarPictures(int count) {
     static std::vector<std::shared_ptr<engine::Sprite>> made;
     while (static_cast<int>(made.size()) < count) {
@@ -177,6 +228,7 @@ Wobbet::MatchManager* BuildArenaIntro() {
     Label(Rect("Hint", overlay, {0.5f, 0.5f}, {0, -450}, {1000, 80}), "Knock everyone into the water!", 46,
           Color(1, 1, 1, 0.8f), TextAnchor::MiddleCenter, false);
     intro->avatars = AvatarPictures();
+    intro->firstMatchHint = BuildFirstMatchHint();
     return intro;
 }
 

@@ -165,11 +165,14 @@ Wobbet::UIGameOver* BuildArenaResults() {
     results->victoryGroup.emplace_back(victory->gameObject());
     results->gameOverGroup.emplace_back(defeat->gameObject());
 
-    // The winner's label on a ribbon at the foot of the picture.
-    RectTransform* ribbon = Rect("WinnerRibbon", panel, {0.5f, kPictureBottom}, {0, 40}, {760, 110});
+    // The winner's label on a ribbon at the foot of the picture, its kills in a pill at the end.
+    RectTransform* ribbon = Rect("WinnerRibbon", panel, {0.5f, kPictureBottom}, {0, 40}, {860, 110});
     Panel(ribbon, palette::gold, 55)->raycastTarget = false;
-    results->dummyVictoryName =
-        Label(Fill("WinnerName", ribbon), "#1", 62, palette::ink, TextAnchor::MiddleCenter, true, 0);
+    results->dummyVictoryName = Label(Rect("WinnerName", ribbon, {0, 0.5f}, {30, 0}, {580, 110}), "#1", 62,
+                                      palette::ink, TextAnchor::MiddleCenter, true, 0);
+    RectTransform* pill = Rect("WinnerKillsPill", ribbon, {1, 0.5f}, {-16, 0}, {220, 80});
+    Panel(pill, Color(0.45f, 0.28f, 0, 0.22f), 40)->raycastTarget = false;
+    results->dummyVictoryKills = Label(Fill("WinnerKills", pill), "", 44, palette::ink, TextAnchor::MiddleCenter, true);
 
     // The list of places #2 to #10.
     RectTransform* list = Rect("ResultsList", panel, {0.5f, kPictureBottom}, {0, -50}, {820, 9 * 62.0f + 40});
@@ -182,8 +185,12 @@ Wobbet::UIGameOver* BuildArenaResults() {
         place->SetAnchoredPosition({95, y - 31});
         results->ranksResult.emplace_back(Label(place, "#" + std::to_string(i + 2), 40, Color(0.45f, 0.48f, 0.6f, 1),
                                                 TextAnchor::MiddleCenter, true));
-        RectTransform* name = Rect("Name" + std::to_string(i + 2), list, {0, 1}, {170, y}, {600, 62});
+        RectTransform* name = Rect("Name" + std::to_string(i + 2), list, {0, 1}, {170, y}, {420, 62});
         results->scoresResult.emplace_back(Label(name, "", 42, palette::ink, TextAnchor::MiddleLeft, true));
+        // The fighter's kills at the right end of the line.
+        RectTransform* kills = Rect("Kills" + std::to_string(i + 2), list, {1, 1}, {-40, y}, {200, 62});
+        results->killsResult.emplace_back(
+            Label(kills, "", 38, Color(0.36f, 0.39f, 0.5f, 1), TextAnchor::MiddleRight, true));
     }
 
     auto* restart = TextButton("ResultsRestartButton", panel, {0.5f, 0}, {0, 40}, {560, 130}, "PLAY AGAIN", 60,

@@ -24,6 +24,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Wobbet/AttackablePath.h"
@@ -337,26 +338,37 @@ void AddLabel(GameObject& root, Wobbet::EnemyController& enemy) {
     canvas->renderMode = engine::RenderMode::WorldSpace;
 
     // 1 world unit is 1 / (0.0025 × 2.6) ≈ 154 canvas units; the head's top is about 1.2 above.
+    // The name is sized to read at a glance from the arena camera: its capitals stand about
+    // 26 px tall at 1080 × 1920 (13 in the default window), with a dark outline so it reads on
+    // snow, grass and water alike.
     constexpr float kAboveHead = 215.0f;
+    constexpr float kNameSize = 72.0f;
     GameObject* nameGo = GameObject::Create<engine::RectTransform>("Name", label->transform());
     auto* nrt = static_cast<engine::RectTransform*>(nameGo->transform());
-    nrt->SetSizeDelta({300, 44});
-    nrt->SetAnchoredPosition({0, kAboveHead + 22});
+    nrt->SetSizeDelta({520, kNameSize + 8});
+    nrt->SetAnchoredPosition({0, kAboveHead + 30 + kNameSize / 2});
     auto* text = nameGo->AddComponent<engine::Text>();
     text->text = "";
-    text->fontSize = 46;
+    text->fontSize = kNameSize;
     text->fontStyle = engine::Text::FontStyle::Bold;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = Color::white();
+    auto* outline = nameGo->AddComponent<engine::Outline>();
+    outline->effectColor = Color(0.05f, 0.06f, 0.12f, 0.85f);
+    outline->effectDistance = {5, -5};
 
+    // Kill pips under the name: gold squares with a dark rim.
     for (int k = 0; k < 3; ++k) {
         GameObject* pip = GameObject::Create<engine::RectTransform>("Pip" + std::to_string(k), label->transform());
         auto* prt = static_cast<engine::RectTransform*>(pip->transform());
-        prt->SetSizeDelta({18, 18});
-        prt->SetAnchoredPosition({static_cast<float>(k - 1) * 26.0f, kAboveHead - 8});
+        prt->SetSizeDelta({26, 26});
+        prt->SetAnchoredPosition({static_cast<float>(k - 1) * 38.0f, kAboveHead + 4});
         auto* img = pip->AddComponent<engine::Image>();
         img->color = Color(1.0f, 0.85f, 0.2f, 1);
         img->SetEnabled(false);
+        auto* rim = pip->AddComponent<engine::Outline>();
+        rim->effectColor = Color(0.05f, 0.06f, 0.12f, 0.9f);
+        rim->effectDistance = {4, -4};
         enemy.scores.emplace_back(img);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/PartyTools/PartyColors.h"
 
 namespace content {
 
@@ -227,22 +228,35 @@ std::shared_ptr<engine::Sprite> PartyArt::Backdrop(Color bottom, Color top, cons
     return s;
 }
 
-int PartyArt::WheelSectorAt(Vector2 uv) {
+int PartyArt::WheelSectorAt(Vector2 uv, int sectors) {
+    sectors = std::max(1, sectors);
     const Vector2 d(uv.x - 0.5f, uv.y - 0.5f);
     const float r = d.magnitude();
     if (r >= kSectorRadius || r <= kHub / 1024.0f) return -1;
     // Clockwise from the top, in degrees.
     float a = std::atan2(d.x, d.y) * Mathf::Rad2Deg;
     if (a < 0) a += 360;
-    const float sector = 360.0f / kWheelSectors;
-    return static_cast<int>(std::floor((a + sector * 0.5f) / sector)) % kWheelSectors;
+    const float sector = 360.0f / static_cast<float>(sectors);
+    return static_cast<int>(std::floor((a + sector * 0.5f) / sector)) % sectors;
+}
+
+std::vector<Color> PartyArt::WheelColors(const std::vector<Color>& base, int n) {
+    if (n == kWheelSectors && static_cast<int>(base.size()) >= n) return {base.begin(), base.begin() + n};
+    std::vector<Color> out;
+    for (int i = 0; i < n; ++i) {
+        const float hue = static_cast<float>(i) / static_cast<float>(std::max(1, n));
+        const float v = (i % 2 == 0) ? 0.97f : 0.80f, sat = (i % 2 == 0) ? 0.68f : 0.78f;
+        out.push_back(PartyColors::Hsv(hue, sat, v));
+    }
+    return out;
 }
 
 std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& labels, const std::vector<Color>& colors,
-                                                int size) {
+                                                int size, int sectors, bool numbered) {
     size = std::max(64, size);
+    sectors = std::clamp(sectors, 1, 360);
     // Drawing takes a good tenth of a second: each set of labels and colours is drawn once.
-    std::string key = std::to_string(size);
+    std::string key = std::to_string(size) + '/' + std::to_string(sectors) + (numbered ? "#" : "");
     for (const std::string& label : labels) key += '\x1f' + label;
     for (const Color& c : colors)
         key += '\x1e' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a);
@@ -250,7 +264,7 @@ std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& 
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const float k = static_cast<float>(size) / 1024.0f;
     const float h = static_cast<float>(size) * 0.5f;
-    const float sector = 360.0f / kWheelSectors;
+    const float sector = 360.0f / static_cast<float>(sectors);
     const int shown = std::max(1, static_cast<int>(std::min(labels.size(), colors.size())));
     auto colorOf = [&](int s) {
         if (colors.empty()) return Color(0.8f, 0.8f, 0.8f, 1);
@@ -263,7 +277,7 @@ std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& 
         const float r = p.magnitude();
         float a = std::atan2(p.x, p.y) * Mathf::Rad2Deg;  // clockwise from the top
         if (a < 0) a += 360;
-        const int s = static_cast<int>(std::floor((a + sector * 0.5f) / sector)) % kWheelSectors;
+        const int s = static_cast<int>(std::floor((a + sector * 0.5f) / sector)) % sectors;
 
         Color c(0, 0, 0, 0);
         // Rim with a light upper edge.
@@ -296,15 +310,38 @@ std::shared_ptr<engine::Sprite> PartyArt::Wheel(const std::vector<std::string>& 
     // Labels across their sectors, upright when the sector is at the top.
     const engine::Font& font = *engine::Font::DefaultBold();
     const float textRadius = 338.0f * k, maxWidth = 170.0f * k, maxSize = 62.0f * k;
-    for (int s = 0; s < kWheelSectors; ++s) {
+    const Color outline(0.12f, 0.08f, 0.28f, 0.75f);
+    for (int s = 0; s < sectors; ++s) {
         const int from = s < shown ? s : 0;
+        const float a = static_cast<float>(s) * sector;
+        const Vector2 dir(std::sin(a * Mathf::Deg2Rad), std::cos(a * Mathf::Deg2Rad));
+        if (numbered) {
+            // The sector's number just inside the rim, upright when the sector is at the top.
+            const float numSize = std::min(44.0f, 0.55f * kRimLine * sector * Mathf::Deg2Rad) * k;
+            StampText(*tex, font, std::to_string(s + 1), Vector2(h, h) + dir * (kRimLine - 34.0f) * k, a, numSize,
+                      Color::white(), outline, 3.0f * k);
+        }
         if (static_cast<size_t>(from) >= labels.size()) continue;
         const std::string& label = labels[static_cast<size_t>(from)];
         const float width1 = font.Measure(label, 100.0f).x / 100.0f;
-        const float sizePx = width1 > 0 ? std::min(maxSize, maxWidth / width1) : maxSize;
-        const float a = static_cast<float>(s) * sector;
-        const Vector2 centre(h + std::sin(a * Mathf::Deg2Rad) * textRadius, h + std::cos(a * Mathf::Deg2Rad) * textRadius);
-        StampText(*tex, font, label, centre, a, sizePx, Color::white(), Color(0.12f, 0.08f, 0.28f, 0.75f), 4.0f * k);
+        if (sectors <= kWheelSectors) {
+            const float sizePx = width1 > 0 ? std::min(maxSize, maxWidth / width1) : maxSize;
+            const Vector2 centre(h + dir.x * textRadius, h + dir.y * textRadius);
+            StampText(*tex, font, label, centre, a, sizePx, Color::white(), outline, 4.0f * k);
+            continue;
+        }
+        // Many narrow sectors: the label runs along the radius, its outer end near the rim (or
+        // the numbers), as big as the sector is wide where the label's inner end sits.
+        const float outer = (numbered ? kRimLine - 70.0f : kRimLine - 22.0f) * k, inner = (kHub + 26.0f) * k;
+        float sizePx = maxSize;
+        for (; sizePx > 12.0f * k; sizePx -= 1.0f * k) {
+            const float length = width1 * sizePx;
+            const float innerEnd = outer - length;
+            if (innerEnd >= inner && sizePx <= 0.78f * innerEnd * sector * Mathf::Deg2Rad) break;
+        }
+        const float length = width1 * sizePx;
+        const Vector2 centre = Vector2(h, h) + dir * (outer - length * 0.5f);
+        StampText(*tex, font, label, centre, a - 90.0f, sizePx, Color::white(), outline, 3.0f * k);
     }
     tex->Apply();
     return cache[key] = Named(std::move(tex), "PartyWheel");

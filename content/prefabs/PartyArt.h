@@ -46,11 +46,19 @@ public:
     /// Sectors past the label list repeat sector 0 (where the result falls back to it). Turned
     /// counter-clockwise by k x 30 degrees, the picture shows sector k at the top, under the
     /// marker. `size` texels square.
+    ///
+    /// With `sectors` other than 12 the sectors are 360 / `sectors` degrees wide; past 12 the
+    /// labels run along the radius (read from the hub out) so that 24 stay legible. `numbered`
+    /// writes each sector's number (1 up) near the rim, for telling sectors apart without colour.
     static std::shared_ptr<engine::Sprite> Wheel(const std::vector<std::string>& labels,
-                                                 const std::vector<engine::Color>& colors, int size = 1024);
+                                                 const std::vector<engine::Color>& colors, int size = 1024,
+                                                 int sectors = kWheelSectors, bool numbered = false);
     /// The sector of the wheel picture under a point given in picture fractions (0..1, y up),
     /// -1 outside the sectors (rim, hub).
-    static int WheelSectorAt(engine::Vector2 uv);
+    static int WheelSectorAt(engine::Vector2 uv, int sectors = kWheelSectors);
+    /// Sector colours for a wheel of `n` sectors: `base` itself for 12, otherwise hues spread
+    /// round the circle with neighbours in alternating lightness.
+    static std::vector<engine::Color> WheelColors(const std::vector<engine::Color>& base, int n);
     /// The pointer at the top of the wheel, pointing down.
     static std::shared_ptr<engine::Sprite> Marker();
 

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIPrefab.h"
 #include "game/App/ShellArt.h"
 #include "game/PartyTools/TouchItem.h"
@@ -16,7 +18,8 @@ using engine::Color;
 
 engine::Image* Part(const char* name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite, Color color,
                     float size) {
-    engine::Image* image = ShellArt::Picture(name, parent, std::move(sprite), color, {0.5f, 0.5f}, {0, 0}, {size, size});
+    engine::Image* image =
+        ShellArt::Picture(name, parent, std::move(sprite), color, {0.5f, 0.5f}, {0, 0}, {size, size});
     image->raycastTarget = false;
     return image;
 }
@@ -58,6 +61,11 @@ engine::Prefab PartyTouchItem() {
         Pulse(ring->gameObject(), 1.12f, 0.45f);
         Part("Star", highlight, PartyArt::Star(), Color::white(), 130);
         item->highlight = highlight->gameObject();
+        // The mark over everything: a team's letter, a place, the colour-blind aid's number.
+        item->mark = ShellArt::Label("Mark", rt, "", 96, Color::white(), {0.5f, 0.5f}, {0, 0}, {220, 140});
+        auto* outline = item->mark->gameObject()->AddComponent<engine::Outline>();
+        outline->effectColor = Color(0.10f, 0.06f, 0.25f, 0.9f);
+        outline->effectDistance = {4, -4};
 
         item->border->gameObject()->SetActive(false);
         item->result->gameObject()->SetActive(false);

@@ -1,6 +1,7 @@
 // The home screen: the arena and the three party tools, the mute toggles and the home music.
 #include "content/prefabs/Services.h"
 #include "content/prefabs/SettingsScreen.h"
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -40,8 +41,8 @@ void PlaceMusic() {
     bgm->bgms = {engine::AudioClips::Load("MusicHome")};
 }
 
-void PlaceToggle(const char* name, engine::Transform* canvas, Tamsel::AudioCategory channel, ShellIcon on, ShellIcon off,
-                 float x) {
+void PlaceToggle(const char* name, engine::Transform* canvas, Tamsel::AudioCategory channel, ShellIcon on,
+                 ShellIcon off, float x) {
     engine::Button* button = ShellArt::RoundButton(name, canvas, on, {0.5f, 0.5f}, {x, -790}, 170);
     auto* toggle = button->gameObject()->AddComponent<AudioToggle>();
     toggle->channel = channel;
@@ -68,12 +69,12 @@ void PlaceAdLoader() {
     auto* panel = engine::GameObject::Create<engine::RectTransform>("AdLoaderPanel", canvas->transform());
     static_cast<engine::RectTransform*>(panel->transform())->Stretch();
     panel->AddComponent<engine::Image>()->color = Color(0.10f, 0.06f, 0.25f, 0.45f);
-    auto* card = ShellArt::Picture("Card", panel->transform(), ShellArt::Rounded(), Color::white(), {0.5f, 0.5f}, {0, 0},
-                                   {760, 330});
+    auto* card = ShellArt::Picture("Card", panel->transform(), ShellArt::Rounded(), Color::white(), {0.5f, 0.5f},
+                                   {0, 0}, {760, 330});
     ShellArt::Label("Loading", card->transform(), "Getting ready...", 60, ShellArt::kInk, {0.5f, 1}, {0, -95},
                     {700, 90});
-    ShellArt::Picture("Track", card->transform(), ShellArt::Rounded(), Color(0.90f, 0.90f, 0.96f), {0.5f, 0},
-                      {0, 95}, {620, 70})
+    ShellArt::Picture("Track", card->transform(), ShellArt::Rounded(), Color(0.90f, 0.90f, 0.96f), {0.5f, 0}, {0, 95},
+                      {620, 70})
         ->raycastTarget = false;
     // The bar at its native size, so that filling it cuts a rounded bar rather than squashing one.
     auto* filler = ShellArt::Picture("Filler", card->transform(), ShellArt::Bar(620, 70), ShellArt::kFingers, {0.5f, 0},
@@ -100,6 +101,7 @@ void BuildHome() {
     cam->orthographic = true;
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = Color(0.47f, 0.60f, 1.0f);
+    FitOrthographic(cam);
     PlaceServices();
     PlaceMusic();
 
@@ -141,7 +143,8 @@ void BuildHome() {
         b->onClick.AddListener([h = engine::Ref<UIHome>(home), scene = std::string(m.scene)] { h->LoadScene(scene); });
     }
 
-    PlaceToggle("SoundToggle", canvas, Tamsel::AudioCategory::SoundEffect, ShellIcon::SoundOn, ShellIcon::SoundOff, -110);
+    PlaceToggle("SoundToggle", canvas, Tamsel::AudioCategory::SoundEffect, ShellIcon::SoundOn, ShellIcon::SoundOff,
+                -110);
     PlaceToggle("MusicToggle", canvas, Tamsel::AudioCategory::BackgroundMusic, ShellIcon::MusicOn, ShellIcon::MusicOff,
                 110);
     // The gear at the top right opens the settings screen, above everything else on the screen.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/prefabs/Services.h"
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/OpenUrl.h"
@@ -47,7 +48,8 @@ void PlaceSplash() {
     ShellArt::Picture("BadgeShadow", canvas, ShellArt::Disc(), Color(0.16f, 0.13f, 0.35f, 0.22f), {0.5f, 0.5f},
                       {0, -60}, {560, 560})
         ->raycastTarget = false;
-    auto* badge = ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, -40}, {550, 550});
+    auto* badge =
+        ShellArt::Picture("Badge", canvas, ShellArt::Disc(), Color::white(), {0.5f, 0.5f}, {0, -40}, {550, 550});
     badge->raycastTarget = false;
     ShellArt::Picture("Mascot", badge->transform(), ShellArt::Icon(ShellIcon::Fighter), ShellArt::kArena, {0.5f, 0.5f},
                       {0, 0}, {400, 400})
@@ -76,8 +78,8 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
                                  "accept it to start playing.",
                                  44, Color(0.16f, 0.13f, 0.35f, 0.82f), {0.5f, 1}, {0, -430}, {800, 360}, false);
     body->lineSpacing = 1.15f;
-    policyBtn = ShellArt::BigButton("PolicyButton", cardT, "Privacy Policy", ShellIcon::Shield, Color(0.36f, 0.62f, 1.0f),
-                                    {0.5f, 0}, {0, 330}, {760, 170});
+    policyBtn = ShellArt::BigButton("PolicyButton", cardT, "Privacy Policy", ShellIcon::Shield,
+                                    Color(0.36f, 0.62f, 1.0f), {0.5f, 0}, {0, 330}, {760, 170});
     acceptBtn = ShellArt::BigButton("AcceptPolicyButton", cardT, "Accept & Play", ShellIcon::Play, ShellArt::kAccept,
                                     {0.5f, 0}, {0, 130}, {760, 170});
     return popup;
@@ -87,7 +89,7 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
 void BuildLaunch() {
     if (!engine::IsOpenableUrl(kPolicyUrl) || std::string(kPolicyUrl).rfind("https://", 0) != 0)
         throw std::logic_error("Launch: field 'policyUrl' must be an https address");
-    PlaceShellCamera();
+    FitOrthographic(PlaceShellCamera());
     PlaceServices({.social = true});
     PlaceSplash();
     engine::Button *policyBtn = nullptr, *acceptBtn = nullptr;

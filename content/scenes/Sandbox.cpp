@@ -2,6 +2,7 @@
 // crates, roaming zones and path junctions, four AI fighters and the user's fighter. Tests,
 // the autopilot and the demo use it.
 #include "content/scenes/Sandbox.h"
+#include "content/scenes/AspectFit.h"
 
 #include <cmath>
 #include <string>
@@ -22,14 +23,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "game/Wobbet/CameraController.h"
-#include "game/Wobbet/EnemyController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/Tamsel/Health/HealthManager.h"
+#include "game/Wobbet/CameraController.h"
+#include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/Fork.h"
-#include "game/Wobbet/KnockdownBars.h"
 #include "game/Wobbet/GameManager.h"
+#include "game/Wobbet/KnockdownBars.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/Slope.h"
 #include "game/Wobbet/Waypoint.h"
@@ -51,8 +52,8 @@ using engine::Vector3;
 namespace {
 
 /// A visible box: renderer and, unless `visualOnly`, a collider and a navigation source.
-GameObject* Block(const std::string& name, Vector3 centre, Vector3 size, Color color, Quaternion rot = Quaternion::identity(),
-                  bool walkable = true, bool visualOnly = false) {
+GameObject* Block(const std::string& name, Vector3 centre, Vector3 size, Color color,
+                  Quaternion rot = Quaternion::identity(), bool walkable = true, bool visualOnly = false) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPositionAndRotation(centre, rot);
     go->AddComponent<engine::MeshFilter>()->SetMesh(Mesh::Box(size));
@@ -64,7 +65,8 @@ GameObject* Block(const std::string& name, Vector3 centre, Vector3 size, Color c
     return go;
 }
 
-void Decor(const std::string& name, Vector3 pos, std::shared_ptr<Mesh> mesh, Color color, Vector3 scale = Vector3::one()) {
+void Decor(const std::string& name, Vector3 pos, std::shared_ptr<Mesh> mesh, Color color,
+           Vector3 scale = Vector3::one()) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(pos);
     go->transform()->SetLocalScale(scale);
@@ -92,7 +94,8 @@ void PlaceIsland() {
     const Vector3 normal = rot * Vector3::up();
     const Vector3 mid{-h + deckW + run * 0.5f, deckH * 0.5f, deckCentre.z};
     // Its top end stands a little proud of the deck: a lip there would catch the fighters' feet.
-    GameObject* ramp = Block("Ramp", mid - normal * (thick * 0.5f - 0.03f), {len, thick, 4.0f}, Color::Lerp(wood, sand, 0.4f), rot);
+    GameObject* ramp =
+        Block("Ramp", mid - normal * (thick * 0.5f - 0.03f), {len, thick, 4.0f}, Color::Lerp(wood, sand, 0.4f), rot);
     ramp->tag = Wobbet::RagdollController::GROUND_TAG;
     ramp->AddComponent<Wobbet::Slope>();
 
@@ -102,11 +105,13 @@ void PlaceIsland() {
     Block("Crate", {-5.5f, 0.5f, -6.5f}, {1.2f, 1, 1.2f}, crate, Quaternion::Euler(0, -15, 0), false);
 
     // Palms and stones, looks only.
-    for (auto [x, z] : {std::pair{h - 1.2f, h - 1.2f}, std::pair{h - 1.0f, -h + 1.6f}, std::pair{-h + 1.3f, -h + 1.1f}}) {
+    for (auto [x, z] :
+         {std::pair{h - 1.2f, h - 1.2f}, std::pair{h - 1.0f, -h + 1.6f}, std::pair{-h + 1.3f, -h + 1.1f}}) {
         Decor("Trunk", {x, 1.4f, z}, Mesh::Cylinder(0.18f, 2.8f, 10), Color(0.55f, 0.38f, 0.22f, 1));
         Decor("Leaves", {x, 2.9f, z}, Mesh::Sphere(1.0f, 14, 10), Color(0.20f, 0.62f, 0.28f, 1), {1.4f, 0.45f, 1.4f});
     }
-    Decor("Stone", {-h + 0.9f, 0.15f, 1.5f}, Mesh::Sphere(0.5f, 12, 8), Color(0.6f, 0.62f, 0.66f, 1), {1.2f, 0.6f, 1.0f});
+    Decor("Stone", {-h + 0.9f, 0.15f, 1.5f}, Mesh::Sphere(0.5f, 12, 8), Color(0.6f, 0.62f, 0.66f, 1),
+          {1.2f, 0.6f, 1.0f});
 
     // The sea: a kill zone tagged "Finish" under the water surface, on layer 1 (the fighters'
     // probes look at layers 0 and 1).
@@ -142,7 +147,8 @@ void PlaceRoutes() {
 
 Wobbet::PlayerController* PlaceFighters() {
     auto at = [](const engine::Prefab& prefab, const SandboxLayout::Spot& s) {
-        return engine::Instantiate(prefab, s.feet + Vector3(0, kFighterRootHeight, 0), Quaternion::Euler(0, s.yaw, -90));
+        return engine::Instantiate(prefab, s.feet + Vector3(0, kFighterRootHeight, 0),
+                                   Quaternion::Euler(0, s.yaw, -90));
     };
     auto* player = at(PlayerFighterPrefab(), SandboxLayout::PlayerSpot())->GetComponent<Wobbet::PlayerController>();
     for (const auto& s : SandboxLayout::EnemySpots()) at(EnemyFighterPrefab(), s);
@@ -150,15 +156,18 @@ Wobbet::PlayerController* PlaceFighters() {
 }
 
 void PlaceCameraAndLight(Wobbet::PlayerController* player) {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
+    // The controller moves the rig; the camera inside it backs off on narrow screens.
+    GameObject* rig = GameObject::Create("CameraRig");
     const Vector3 target = player->transform()->position();
-    cam->transform()->SetPosition(target + SandboxLayout::kCameraOffset);
-    cam->transform()->LookAt(target);
+    rig->transform()->SetPosition(target + SandboxLayout::kCameraOffset);
+    rig->transform()->LookAt(target);
+    GameObject* cam = GameObject::Create("Main Camera", rig->transform());
+    cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = 55.0f;
     camera->backgroundColor = Color(0.55f, 0.80f, 0.98f, 1);
-    cam->AddComponent<Wobbet::CameraController>()->target = player->transform();
+    FitPerspective(cam, 35.0f);
+    rig->AddComponent<Wobbet::CameraController>()->target = player->transform();
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({52, -35, 0});
@@ -170,8 +179,12 @@ void PlaceCameraAndLight(Wobbet::PlayerController* player) {
 std::vector<Vector3> SandboxLayout::Waypoints() {
     return {{-5.0f, 0, -5.0f}, {5.0f, 0, -5.0f}, {5.0f, 0, 4.0f}, {-2.0f, 0, 1.0f}, {-7.5f, kDeckHeight, 7.0f}};
 }
-std::vector<Vector3> SandboxLayout::Forks() { return {{-1.0f, 0, -1.0f}, {0.2f, 0, 7.0f}}; }
-SandboxLayout::Spot SandboxLayout::PlayerSpot() { return {{0, 0, -3.5f}, 0}; }
+std::vector<Vector3> SandboxLayout::Forks() {
+    return {{-1.0f, 0, -1.0f}, {0.2f, 0, 7.0f}};
+}
+SandboxLayout::Spot SandboxLayout::PlayerSpot() {
+    return {{0, 0, -3.5f}, 0};
+}
 std::vector<SandboxLayout::Spot> SandboxLayout::EnemySpots() {
     return {{{-4.5f, 0, 0.5f}, 120}, {{4.5f, 0, -1.0f}, -110}, {{1.0f, 0, 4.5f}, 160}, {{4.5f, 0, 4.5f}, -150}};
 }

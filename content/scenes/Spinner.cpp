@@ -1,9 +1,13 @@
-// The spinner: a wheel of twelve sectors on a 2D rigid body, the SPIN button and the result card.
+// The spinner: a wheel on a 2D rigid body (the standard twelve sectors, or the player's own
+// wheel of 2 to 24), the SPIN button, the result card and the entry editor.
+#include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 
 #if HAVE_WOBBET_PARTYTOOLS
 #include "content/prefabs/PartyArt.h"
 #include "content/prefabs/PartyScreen.h"
+#include "content/prefabs/PartyWheelEditor.h"
+#include "content/prefabs/PartyWidgets.h"
 #include "content/prefabs/Services.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -15,7 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/App/ShellArt.h"
+#include "game/PartyTools/PartyPrefs.h"
+#include "game/PartyTools/Whirlo/SpinnerRound.h"
+#include "game/PartyTools/Whirlo/SpinnerVisit.h"
 #include "game/PartyTools/Whirlo/UISpin.h"
+#include "game/PartyTools/Whirlo/WheelEditor.h"
+#include "game/PartyTools/Whirlo/WheelEntries.h"
+#include "game/PartyTools/Whirlo/WheelStore.h"
 
 namespace content {
 
@@ -23,7 +33,7 @@ namespace {
 using engine::Color;
 
 /// The wheel's sectors: label k and colour k sit under the marker at rotation k x 30 degrees.
-const std::vector<std::string> kLabels = {"Truth", "Dare", "Sing",  "Dance", "Joke", "Pass",
+const std::vector<std::string> kLabels = {"Truth", "Dare", "Sing",  "Dance", "Joke",  "Pass",
                                           "Hug",   "Mime", "Story", "Wink",  "Cheer", "Bonus"};
 const std::vector<Color> kColors = {
     {0.98f, 0.33f, 0.36f, 1}, {1.00f, 0.58f, 0.20f, 1}, {0.99f, 0.80f, 0.19f, 1}, {0.56f, 0.82f, 0.25f, 1},
@@ -37,21 +47,60 @@ engine::Image* Plain(engine::Image* image) {
     image->raycastTarget = false;
     return image;
 }
+
+/// This visit's earlier results, newest last ("" when there are none).
+std::string HistoryLine(const std::vector<std::string>& history) {
+    if (history.empty()) return {};
+    std::string line = "Earlier: ";
+    const size_t from = history.size() > 6 ? history.size() - 6 : 0;
+    for (size_t i = from; i < history.size(); ++i) line += (i > from ? "  \u00B7  " : "") + history[i];
+    return line;
+}
+
+/// The final-winner card of an elimination round (hidden until one entry is left).
+engine::GameObject* PlaceFinalCard(engine::Transform* canvas, Whirlo::SpinnerRound* round) {
+    engine::Image* veil = content::PartyWidgets::Veil("FinalWinner", canvas, 0.65f);
+    engine::Image* card = ShellArt::Picture("FinalCard", veil->transform(), ShellArt::Rounded(), Color::white(),
+                                            {0.5f, 0.5f}, {0, 60}, {940, 720});
+    Plain(ShellArt::Picture("FinalStar", card->transform(), content::PartyArt::Star(), ShellArt::kCoin, {0.5f, 1},
+                            {0, -120}, {170, 170}));
+    ShellArt::Label("FinalHeading", card->transform(), "Last one standing", 52, Color(0.16f, 0.13f, 0.35f, 0.7f),
+                    {0.5f, 1}, {0, -255}, {860, 70});
+    round->finalText =
+        ShellArt::Label("FinalText", card->transform(), "", 104, ShellArt::kInk, {0.5f, 1}, {0, -380}, {880, 150});
+    round->newRoundBtn = ShellArt::BigButton("NewRoundButton", card->transform(), "NEW ROUND", ShellIcon::Spinner,
+                                             ShellArt::kSpinner, {0.5f, 0}, {0, 120}, {640, 160});
+    veil->gameObject()->SetActive(false);
+    return veil->gameObject();
+}
 }  // namespace
 
 void BuildSpinner() {
-    PartyScreen::Camera(Color(0.55f, 0.30f, 0.75f));
+    FitOrthographic(PartyScreen::Camera(Color(0.55f, 0.30f, 0.75f)));
     PlaceServices();
 
     engine::Transform* canvas = PartyScreen::Canvas(
         "Canvas", PartyArt::Backdrop(Color(0.52f, 0.26f, 0.86f), Color(1.00f, 0.46f, 0.70f), "SpinnerBackdrop"));
     PartyScreen::Title(canvas, "Spinner");
 
+    // The wheel: the player's own when one is chosen (and what is left of it in an elimination
+    // round), otherwise the standard twelve.
+    const std::string wheelName = Whirlo::WheelStore::Current();
+    Whirlo::WheelEntries own(Whirlo::WheelStore::Entries(wheelName));
+    const bool custom = !wheelName.empty() && own.size() >= Whirlo::WheelEntries::kMin;
+    const std::vector<std::string> entries = custom ? own.entries() : kLabels;
+    Whirlo::SpinnerVisit& visit = Whirlo::SpinnerVisit::current();
+    const std::vector<std::string> labels = visit.Shown(custom ? wheelName : std::string(), entries);
+    const int sectors = static_cast<int>(labels.size());
+    const std::vector<Color> colors = custom || sectors != 12 ? PartyArt::WheelColors(kColors, sectors) : kColors;
+    const bool numbered = PartyPrefs::Flag(PartyPrefs::kColorBlindAid);
+
     // The wheel: its picture turns with the body; shadow and marker stay.
     Plain(ShellArt::Picture("WheelShadow", canvas, ShellArt::Disc(), Color(0.15f, 0.05f, 0.30f, 0.30f), {0.5f, 0.5f},
                             {0, kWheelY - 22}, {kWheelSize * 0.97f, kWheelSize * 0.97f}));
-    engine::Image* wheel = Plain(ShellArt::Picture("Wheel", canvas, PartyArt::Wheel(kLabels, kColors), Color::white(),
-                                                   {0.5f, 0.5f}, {0, kWheelY}, {kWheelSize, kWheelSize}));
+    engine::Image* wheel =
+        Plain(ShellArt::Picture("Wheel", canvas, PartyArt::Wheel(labels, colors, 1024, sectors, numbered),
+                                Color::white(), {0.5f, 0.5f}, {0, kWheelY}, {kWheelSize, kWheelSize}));
     auto* body = wheel->gameObject()->AddComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0);
     body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
@@ -67,30 +116,51 @@ void BuildSpinner() {
     Plain(ShellArt::Picture("Marker", canvas, PartyArt::Marker(), Color::white(), {0.5f, 0.5f},
                             {0, kWheelY + kWheelSize * 0.47f + 64}, {128, 160}));
 
-    engine::Button* spin =
-        ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner, {0.5f, 0}, {0, 250}, {620, 190});
+    engine::Button* spin = ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner,
+                                               {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
     PartyScreen::Pads(spin, {engine::PadButton::A});
 
+    // This visit's earlier results, under the wheel (the result card covers them when open).
+    const std::string earlier = HistoryLine(visit.history);
+    ShellArt::Label("SpinHistory", canvas, earlier, 34, Color(1, 1, 1, 0.9f), {0.5f, 0}, {0, 420}, {1000, 60})
+        ->gameObject()
+        ->SetActive(!earlier.empty());
+    engine::Button* edit =
+        PartyWidgets::TextButton("EditWheelButton", canvas, "EDIT", ShellArt::kInk, {1, 1}, {-130, -110}, {200, 96}, 40)
+            .button;
+
     // The result card (below the wheel, so the marker's sector stays in view).
-    engine::Image* card = ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0},
-                                            {0, 300}, {940, 500});
+    engine::Image* card =
+        ShellArt::Picture("SpinResult", canvas, ShellArt::Rounded(), Color::white(), {0.5f, 0}, {0, 300}, {940, 500});
     ShellArt::Label("Heading", card->transform(), "The wheel says", 46, Color(0.16f, 0.13f, 0.35f, 0.7f), {0.5f, 1},
                     {0, -60}, {860, 70}, false);
-    Plain(ShellArt::Picture("SwatchRing", card->transform(), ShellArt::Disc(), ShellArt::kInk, {0, 1}, {160, -200}, {170, 170}));
+    Plain(ShellArt::Picture("SwatchRing", card->transform(), ShellArt::Disc(), ShellArt::kInk, {0, 1}, {160, -200},
+                            {170, 170}));
     engine::Image* swatch = Plain(ShellArt::Picture("ResultColor", card->transform(), ShellArt::Disc(), Color::white(),
                                                     {0, 1}, {160, -200}, {146, 146}));
-    engine::Text* label = ShellArt::Label("ResultText", card->transform(), "", 112, ShellArt::kInk, {0.5f, 1},
-                                          {90, -200}, {620, 150});
+    engine::Text* label =
+        ShellArt::Label("ResultText", card->transform(), "", 112, ShellArt::kInk, {0.5f, 1}, {90, -200}, {620, 150});
     engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
                                                   ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
     PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
     PartyScreen::Pads(restart, {engine::PadButton::A});
-    PartyScreen::Back(canvas);
+    auto* round = card->gameObject()->AddComponent<Whirlo::SpinnerRound>();
+    round->seedText = ShellArt::Label("SpinSeed", card->transform(), "", 26, Color(0.16f, 0.13f, 0.35f, 0.55f), {1, 0},
+                                      {-150, 28}, {280, 36}, false);
+    round->roundText = ShellArt::Label("RoundText", card->transform(), "", 34, Color(0.16f, 0.13f, 0.35f, 0.7f),
+                                       {0.5f, 0}, {0, 232}, {860, 50}, false);
+    round->undoBtn = PartyWidgets::TextButton("UndoRemoveButton", card->transform(), "UNDO", ShellArt::kInk, {1, 1},
+                                              {-120, -60}, {190, 76}, 34)
+                         .button;
+    round->undoBtn->gameObject()->SetActive(false);
+    engine::Button* back = PartyScreen::Back(canvas);
+    back->onClick.AddListener([] { Whirlo::SpinnerVisit::current().Clear(); });
 
     auto* ui = engine::GameObject::Create("UISpin")->AddComponent<Whirlo::UISpin>();
-    ui->spinResults = kLabels;
-    ui->resultColors = kColors;
+    ui->spinResults = labels;
+    ui->resultColors = colors;
+    ui->sectorCount = sectors;
     ui->fastDur = 5.0f;
     // 16..28 rad/s: 920 to 1600 degrees per second, a spin of about 8.5 to 9 seconds in all.
     ui->minForce = 16.0f;
@@ -108,6 +178,19 @@ void BuildSpinner() {
     ui->Validate();
     restart->onClick.AddListener([u = engine::Ref<Whirlo::UISpin>(ui)] {
         if (u) u->Restart();
+    });
+
+    round->wheelName = custom ? wheelName : std::string();
+    round->wheelEntries = entries;
+    round->spin = ui;
+    round->finalCard = PlaceFinalCard(canvas, round);
+    round->Bind();
+
+    Whirlo::WheelEditor* editor = PlaceWheelEditor(canvas, kLabels);
+    editor->hideWhileOpen = {spin->gameObject(), edit->gameObject(), back->gameObject()};
+    edit->onClick.AddListener([e = engine::Ref<Whirlo::WheelEditor>(editor), u = engine::Ref<Whirlo::UISpin>(ui)] {
+        // The wheel cannot change under a spin.
+        if (e && u && !u->isSpinning) e->Open();
     });
 }
 

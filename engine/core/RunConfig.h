@@ -14,6 +14,8 @@ struct RunConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string dataDir;
+    /// Show the first-match hint in a headless run too (window runs show it anyway, once).
+    bool firstMatchHint = false;
 
     static RunConfig& current() {
         static RunConfig c;

@@ -174,6 +174,8 @@ void InputSystem::OnInput() {
     work.insert(work.end(), pending_.begin(), pending_.end());
     pending_.clear();
     for (auto& p : work) Apply(p);
+    text_ = std::move(pendingText_);
+    pendingText_.clear();
 
     actions_.Update(*this, Engine::current().realtime());
     if (actions_.any()) navigatingByKeys_ = true;
@@ -271,6 +273,7 @@ Vector3 Input::mousePosition() {
     Vector2 p = system().pointerPosition();
     return {p.x, p.y, 0};
 }
+std::string Input::inputString() { return system().gameInputBlocked() ? std::string() : system().text(); }
 bool Input::GetKeyDown(KeyCode k) { return system().keyDown(k) && !system().gameInputBlocked(); }
 bool Input::GetKey(KeyCode k) { return system().key(k) && !system().gameInputBlocked(); }
 bool Input::GetKeyUp(KeyCode k) { return system().keyUp(k) && !system().gameInputBlocked(); }

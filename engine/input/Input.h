@@ -51,6 +51,9 @@ public:
     /// A tap on the centre of the named button (see SetButtonLocator).
     void PushButtonTap(const std::string& name);
     void PushKey(KeyCode key, bool down);
+    /// Typed text (UTF-8), as a platform's text input or a paste delivers it; a paste keeps its
+    /// line breaks ('\n'). Arrives with the next frame's input phase.
+    void PushText(const std::string& utf8) { pendingText_ += utf8; }
     /// Sets a scripted joystick value that holds until the next one.
     void SetJoystick(const std::string& name, Vector2 value);
     /// Clears a scripted joystick value (the on-screen stick and keys drive it again).
@@ -102,6 +105,8 @@ public:
     bool key(KeyCode k) const { return keys_[static_cast<int>(k)]; }
     bool keyDown(KeyCode k) const { return keysDown_[static_cast<int>(k)]; }
     bool keyUp(KeyCode k) const { return keysUp_[static_cast<int>(k)]; }
+    /// The text typed or pasted since the last frame (empty when none).
+    const std::string& text() const { return text_; }
     /// A scripted or bot value for a named joystick, if one is set.
     std::optional<Vector2> scriptedJoystick(const std::string& name) const;
 
@@ -156,6 +161,7 @@ private:
     bool keys_[static_cast<int>(KeyCode::Count)] = {};
     bool keysDown_[static_cast<int>(KeyCode::Count)] = {};
     bool keysUp_[static_cast<int>(KeyCode::Count)] = {};
+    std::string text_, pendingText_;
     std::vector<Gamepad> pads_;
     int claimedUserPad_ = -1;
     RumbleHandler rumble_;
@@ -178,6 +184,8 @@ public:
     static bool GetKeyDown(KeyCode k);
     static bool GetKey(KeyCode k);
     static bool GetKeyUp(KeyCode k);
+    /// The text typed or pasted this frame (UTF-8, empty when none).
+    static std::string inputString();
     static InputSystem& system();
 };
 

@@ -49,7 +49,7 @@ std::string LineColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "pad"};
+const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "text", "pad"};
 
 /// {"id":0,"button":"a","phase":"down"} | {"id":0,"axis":"leftx","value":0.5} |
 /// {"id":0,"connected":true,"name":"...","rumble":true} | {"id":0,"connected":false}
@@ -173,6 +173,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             ev.name = a->get<std::string>();
             if (ev.name != "pause" && ev.name != "resume" && ev.name != "quit")
                 r.fail(where + ".app", "unknown app event \"" + ev.name + "\" (pause, resume or quit)");
+        } else if (auto x = e.find("text"); x != e.end()) {
+            ev.kind = InputScriptEvent::Kind::Text;
+            if (!x->is_string()) r.fail(where + ".text", "expected the typed text (UTF-8)");
+            ev.name = x->get<std::string>();
         }
         s.events.push_back(ev);
     }
@@ -201,33 +205,16 @@ int ScriptedInput::Deliver(double now, InputSystem& input) {
         ++n;
         using K = InputScriptEvent::Kind;
         switch (e.kind) {
-            case K::Touch:
-                input.PushTouch(e.id, e.phase, e.position);
-                break;
-            case K::Click:
-                input.PushTap(e.position);
-                break;
-            case K::Button:
-                input.PushButtonTap(e.name);
-                break;
-            case K::Key:
-                input.PushKey(e.key, e.down);
-                break;
-            case K::Joystick:
-                input.SetJoystick(e.name, e.value);
-                break;
-            case K::PadButton:
-                input.PushPadButton(e.pad, e.padButton, e.down);
-                break;
-            case K::PadAxis:
-                input.PushPadAxis(e.pad, e.padAxis, e.axisValue);
-                break;
-            case K::PadConnect:
-                input.PushPadConnected(e.pad, e.name, e.down);
-                break;
-            case K::PadRemove:
-                input.PushPadRemoved(e.pad);
-                break;
+            case K::Touch: input.PushTouch(e.id, e.phase, e.position); break;
+            case K::Click: input.PushTap(e.position); break;
+            case K::Button: input.PushButtonTap(e.name); break;
+            case K::Key: input.PushKey(e.key, e.down); break;
+            case K::Text: input.PushText(e.name); break;
+            case K::Joystick: input.SetJoystick(e.name, e.value); break;
+            case K::PadButton: input.PushPadButton(e.pad, e.padButton, e.down); break;
+            case K::PadAxis: input.PushPadAxis(e.pad, e.padAxis, e.axisValue); break;
+            case K::PadConnect: input.PushPadConnected(e.pad, e.name, e.down); break;
+            case K::PadRemove: input.PushPadRemoved(e.pad); break;
             case K::App:
                 if (onApp_) onApp_(e.name);
                 if (e.name == "quit") return n;  // nothing after a quit

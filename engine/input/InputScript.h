@@ -8,13 +8,13 @@ namespace engine {
 
 /// One timed event of an input script (times are real seconds since start-up).
 struct InputScriptEvent {
-    enum class Kind { Touch, Click, Button, Key, Joystick, App, PadButton, PadAxis, PadConnect, PadRemove };
+    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text, PadButton, PadAxis, PadConnect, PadRemove };
     double t = 0;
     Kind kind = Kind::Touch;
     int id = 0;                    ///< touch id
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;              ///< touch / click
-    std::string name;              ///< button object name, joystick name, app event
+    std::string name;              ///< button object name, joystick name, app event, typed text
     KeyCode key = KeyCode::None;
     bool down = false;  ///< key phase
     Vector2 value;      ///< joystick

@@ -14,8 +14,9 @@ class Collider;
 /// Queries and settings of the running engine's 3D physics world.
 ///
 /// Layer masks are bit masks over the objects' layers (bit n = layer n). Queries see every
-/// enabled collider as of now (transforms written since the last step included), skip disabled
-/// ones, and list results in creation order of the colliders.
+/// enabled collider as of now (transforms written since the last step included) and skip disabled
+/// ones. Overlap queries list their results nearest first: by the distance from the query's centre
+/// to each collider's transform position, equal distances in the colliders' creation order.
 class Physics {
 public:
     /// Every layer.

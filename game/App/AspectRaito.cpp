@@ -10,7 +10,8 @@ AspectFilter AspectRaito::Choose(const std::vector<AspectFilter>& filters, int s
     const float s = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     AspectFilter chosen;
     for (const AspectFilter& f : filters) {
-        if (chosen.Aspect() == 0 || Tamsel::Float::distance(chosen.Aspect(), s) > Tamsel::Float::distance(f.Aspect(), s))
+        if (chosen.Aspect() == 0 ||
+            Tamsel::Float::distance(chosen.Aspect(), s) > Tamsel::Float::distance(f.Aspect(), s))
             chosen = f;
     }
     return chosen;
@@ -22,6 +23,15 @@ engine::Camera* AspectRaito::cam() {
 }
 
 void AspectRaito::Start() {
+    Fit();
+}
+
+void AspectRaito::LateUpdate() {
+    if (refitOnResize && engine::Screen::sizeVersion() != fittedVersion_) Fit();
+}
+
+void AspectRaito::Fit() {
+    fittedVersion_ = engine::Screen::sizeVersion();
     const AspectFilter chosen = Choose(filters, engine::Screen::width(), engine::Screen::height());
     if (engine::Camera* c = cam()) c->orthographicSize = chosen.orthoSize;
     engine::Debug::Log(chosen.ToString());

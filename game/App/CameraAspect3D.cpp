@@ -24,7 +24,12 @@ float CameraAspect3D::Offset(int screenWidth, int screenHeight) const {
     return std::isnan(t) ? 0.0f : t;
 }
 
+void CameraAspect3D::LateUpdate() {
+    if (refitOnResize && engine::Screen::sizeVersion() != fittedVersion_) UpdateAspect();
+}
+
 void CameraAspect3D::UpdateAspect() {
+    fittedVersion_ = engine::Screen::sizeVersion();
     const float t = Offset(engine::Screen::width(), engine::Screen::height());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     transform()->SetLocalPosition(Tamsel::Vec3::set(transform()->localPosition(), nan, nan, startZ + depth * t));

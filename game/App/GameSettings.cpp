@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
+#include "engine/render/Screen.h"
 #include "game/Tamsel/Audio/Audio.h"
 #include "game/Tamsel/Audio/MusicState.h"
 #include "game/Tamsel/PrefsType/PrefStore.h"
@@ -34,7 +35,7 @@ float GameSettings::musicVolume() {
     return Volume("musicVolume");
 }
 bool GameSettings::fullscreen() {
-    return PrefStore::GetBool("fullscreen", false);
+    return engine::Screen::fullScreen();
 }
 bool GameSettings::reduceMotion() {
     return PrefStore::GetBool("reduceMotion", false);
@@ -55,8 +56,10 @@ void GameSettings::SetMusicVolume(float v) {
     Changed();
 }
 void GameSettings::SetFullscreen(bool on) {
-    PrefStore::SetBool("fullscreen", on);
-    // TODO(window): switch the window with the window layer's fullscreen call once it exists.
+    // The window layer switches (F11 does the same) and reports what it reached; the window
+    // runner keeps the state in `fullscreen` for the next launch.
+    engine::Screen::SetFullscreen(on);
+    PrefStore::SetBool("fullscreen", engine::Screen::fullScreen());
     Changed();
 }
 void GameSettings::SetReduceMotion(bool on) {

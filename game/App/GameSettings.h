@@ -7,7 +7,7 @@
 /// |---|---|---|---|
 /// | `soundVolume` | Float | 1 | sound effects volume, 0..1 (beside the sound mute toggle) |
 /// | `musicVolume` | Float | 1 | music volume, 0..1 (beside the music mute toggle) |
-/// | `fullscreen` | Bool | false | desktop fullscreen |
+/// | `fullscreen` | Bool | false | desktop fullscreen (the window layer's switch, F11's too) |
 /// | `reduceMotion` | Bool | false | no camera zoom or shake, no flashing kill text, calmer tweens |
 /// | `colorBlindAid` | Bool | false | numbers or glyphs on finger circles and spinner sectors |
 /// | `showFps` | Bool | false | the frame rate in a corner |

@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ProceduralTextures.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -28,13 +27,17 @@ using engine::Vector2;
 namespace {
 
 // ---- signed distances in unit coordinates (0..1, y up); negative inside.
-float Circle(Vector2 p, Vector2 c, float r) { return (p - c).magnitude() - r; }
+float Circle(Vector2 p, Vector2 c, float r) {
+    return (p - c).magnitude() - r;
+}
 float Segment(Vector2 p, Vector2 a, Vector2 b, float r) {
     const Vector2 pa = p - a, ba = b - a;
     const float h = engine::Mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
     return (pa - ba * h).magnitude() - r;
 }
-float Ring(Vector2 p, Vector2 c, float r, float halfWidth) { return std::fabs((p - c).magnitude() - r) - halfWidth; }
+float Ring(Vector2 p, Vector2 c, float r, float halfWidth) {
+    return std::fabs((p - c).magnitude() - r) - halfWidth;
+}
 /// Exact distance to a simple polygon.
 float Polygon(Vector2 p, const std::vector<Vector2>& v) {
     float d = Vector2::Dot(p - v[0], p - v[0]);
@@ -43,13 +46,17 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
         const Vector2 e = v[j] - v[i], w = p - v[i];
         const Vector2 b = w - e * engine::Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
         d = std::min(d, Vector2::Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Cut(float a, float b) {
+    return std::max(a, -b);
+}
 
 /// A white picture from a distance field (alpha from the distance, anti-aliased over a texel).
 std::shared_ptr<engine::Texture2D> FromField(int size, const std::function<float(Vector2)>& field,
@@ -163,15 +170,18 @@ std::shared_ptr<engine::Texture2D> DrawIcon(ShellIcon icon) {
             });
         case ShellIcon::Shield:
             return FromField(n, [](Vector2 p) {
-                float d = Polygon(p, {{0.50f, 0.94f}, {0.84f, 0.80f}, {0.80f, 0.42f}, {0.50f, 0.06f}, {0.20f, 0.42f},
-                                      {0.16f, 0.80f}});
+                float d = Polygon(
+                    p,
+                    {{0.50f, 0.94f}, {0.84f, 0.80f}, {0.80f, 0.42f}, {0.50f, 0.06f}, {0.20f, 0.42f}, {0.16f, 0.80f}});
                 d -= 0.02f;
                 d = Cut(d, Union(Segment(p, {0.33f, 0.52f}, {0.45f, 0.38f}, 0.05f),
                                  Segment(p, {0.45f, 0.38f}, {0.68f, 0.68f}, 0.05f)));
                 return d;
             });
         case ShellIcon::Play:
-            return FromField(n, [](Vector2 p) { return Polygon(p, {{0.30f, 0.18f}, {0.84f, 0.50f}, {0.30f, 0.82f}}) - 0.05f; });
+            return FromField(n, [](Vector2 p) {
+                return Polygon(p, {{0.30f, 0.18f}, {0.84f, 0.50f}, {0.30f, 0.82f}}) - 0.05f;
+            });
     }
     return engine::Texture2D::White();
 }
@@ -190,9 +200,9 @@ std::shared_ptr<engine::Sprite> ShellArt::Background() {
         struct Bubble {
             float x, y, r, a;
         };
-        const Bubble bubbles[] = {{40, 430, 60, 0.10f},  {240, 380, 40, 0.08f}, {210, 90, 70, 0.09f},
-                                  {30, 150, 34, 0.08f},  {140, 250, 22, 0.06f}, {250, 230, 18, 0.07f},
-                                  {90, 40, 26, 0.07f},   {180, 455, 24, 0.08f}};
+        const Bubble bubbles[] = {{40, 430, 60, 0.10f}, {240, 380, 40, 0.08f}, {210, 90, 70, 0.09f},
+                                  {30, 150, 34, 0.08f}, {140, 250, 22, 0.06f}, {250, 230, 18, 0.07f},
+                                  {90, 40, 26, 0.07f},  {180, 455, 24, 0.08f}};
         auto t = engine::Texture2D::Generate(w, h, [&](int x, int y) {
             Color c = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(h - 1));
             for (const Bubble& b : bubbles) {
@@ -239,11 +249,8 @@ engine::GameObject* ShellArt::Canvas(const std::string& name, int sortingOrder, 
     auto* scaler = go->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     // The whole reference screen stays visible: match the height on screens wider than it, the
-    // width on narrower ones (the extra room goes to the margins).
-    const float screenAspect = engine::Screen::height() > 0
-                                   ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
-                                   : 1080.0f / 1920.0f;
-    scaler->matchWidthOrHeight = screenAspect > 1080.0f / 1920.0f ? 1.0f : 0.0f;
+    // width on narrower ones (the extra room goes to the margins), following a resized window.
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     if (backdrop) {
         auto* bg = engine::GameObject::Create<engine::RectTransform>("Background", go->transform());
         static_cast<engine::RectTransform*>(bg->transform())->Stretch();
@@ -254,8 +261,8 @@ engine::GameObject* ShellArt::Canvas(const std::string& name, int sortingOrder, 
     return go;
 }
 
-engine::RectTransform* ShellArt::Element(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
-                                         Vector2 size) {
+engine::RectTransform* ShellArt::Element(const std::string& name, engine::Transform* parent, Vector2 anchor,
+                                         Vector2 pos, Vector2 size) {
     auto* go = engine::GameObject::Create<engine::RectTransform>(name, parent);
     auto* rt = static_cast<engine::RectTransform*>(go->transform());
     rt->SetAnchors(anchor, anchor);
@@ -264,8 +271,9 @@ engine::RectTransform* ShellArt::Element(const std::string& name, engine::Transf
     return rt;
 }
 
-engine::Image* ShellArt::Picture(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
-                                 Color color, Vector2 anchor, Vector2 pos, Vector2 size) {
+engine::Image* ShellArt::Picture(const std::string& name, engine::Transform* parent,
+                                 std::shared_ptr<engine::Sprite> sprite, Color color, Vector2 anchor, Vector2 pos,
+                                 Vector2 size) {
     auto* rt = Element(name, parent, anchor, pos, size);
     auto* img = rt->gameObject()->AddComponent<engine::Image>();
     img->sprite = std::move(sprite);
@@ -274,8 +282,8 @@ engine::Image* ShellArt::Picture(const std::string& name, engine::Transform* par
     return img;
 }
 
-engine::Text* ShellArt::Label(const std::string& name, engine::Transform* parent, const std::string& text, float fontSize,
-                              Color color, Vector2 anchor, Vector2 pos, Vector2 size, bool bold) {
+engine::Text* ShellArt::Label(const std::string& name, engine::Transform* parent, const std::string& text,
+                              float fontSize, Color color, Vector2 anchor, Vector2 pos, Vector2 size, bool bold) {
     auto* rt = Element(name, parent, anchor, pos, size);
     auto* label = rt->gameObject()->AddComponent<engine::Text>();
     label->text = text;
@@ -302,8 +310,8 @@ engine::Button* ShellArt::BigButton(const std::string& name, engine::Transform* 
         const float left = size.y * 0.55f;
         Picture("Icon", face->transform(), Icon(icon), Color::white(), {0, 0.5f}, {left, 0}, {iconSize, iconSize})
             ->raycastTarget = false;
-        auto* text = Label("Label", face->transform(), label, std::min(size.y * 0.34f, 84.0f), Color::white(), {0.5f, 0.5f},
-                           {left * 0.5f + 10, 0}, {size.x - left - 40, size.y});
+        auto* text = Label("Label", face->transform(), label, std::min(size.y * 0.34f, 84.0f), Color::white(),
+                           {0.5f, 0.5f}, {left * 0.5f + 10, 0}, {size.x - left - 40, size.y});
         auto* outline = text->gameObject()->AddComponent<engine::Outline>();
         outline->effectColor = Color(shade.r, shade.g, shade.b, 0.85f);
         outline->effectDistance = {3, -3};
@@ -313,8 +321,8 @@ engine::Button* ShellArt::BigButton(const std::string& name, engine::Transform* 
     return button;
 }
 
-engine::Button* ShellArt::RoundButton(const std::string& name, engine::Transform* parent, ShellIcon icon, Vector2 anchor,
-                                      Vector2 pos, float diameter) {
+engine::Button* ShellArt::RoundButton(const std::string& name, engine::Transform* parent, ShellIcon icon,
+                                      Vector2 anchor, Vector2 pos, float diameter) {
     auto* root = Element(name, parent, anchor, pos, {diameter, diameter});
     Picture("Shadow", root, Disc(), Color(0.16f, 0.13f, 0.35f, 0.25f), {0.5f, 0.5f}, {0, -10}, {diameter, diameter})
         ->raycastTarget = false;

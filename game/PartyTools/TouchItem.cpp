@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 void Show(engine::Image* image, bool on) {
@@ -15,7 +16,8 @@ void TouchItem::SetColor(engine::Color color) {
     if (trigger) {
         // The trigger image itself is found among its object's own images, so colouring "the
         // active images below it" includes it.
-        for (engine::Image* image : trigger->gameObject()->GetComponentsInChildren<engine::Image>()) image->color = color;
+        for (engine::Image* image : trigger->gameObject()->GetComponentsInChildren<engine::Image>())
+            image->color = color;
         trigger->color = color;
     }
     if (border) border->color = color;
@@ -32,9 +34,13 @@ void TouchItem::SetTrigger(bool enable) {
     Show(border, !(trigger && trigger->gameObject()->activeSelf()));
 }
 
-void TouchItem::ShowResult() { Show(result, true); }
+void TouchItem::ShowResult() {
+    Show(result, true);
+}
 
-void TouchItem::Highlight(bool enable) { Show(temporary, enable); }
+void TouchItem::Highlight(bool enable) {
+    Show(temporary, enable);
+}
 
 void TouchItem::Select() {
     Show(result, false);
@@ -48,4 +54,17 @@ void TouchItem::NameAfter(int fingerId) {
     gameObject()->name = "TouchItem" + suffix;
     if (temporary) temporary->gameObject()->name = "Temporary" + suffix;
     if (highlight) highlight->name = "Highlight" + suffix;
+}
+
+void TouchItem::Recolor(engine::Color color) {
+    if (trigger)
+        for (engine::Image* image : trigger->gameObject()->GetComponentsInChildren<engine::Image>(true))
+            image->color = color;
+    if (border) border->color = color;
+    if (result) result->color = color;
+    if (circle) circle->color = color;
+}
+
+void TouchItem::SetMark(const std::string& text) {
+    if (mark) mark->text = text;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -6,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 /// One finger's circle in the finger chooser. Its parts are images of the circle template; what
@@ -27,6 +30,9 @@ public:
     engine::Ref<engine::Image> temporary;
     engine::Ref<engine::Image> result;
     engine::Ref<engine::GameObject> highlight;
+    /// A number or letter over the circle (a team, a place, the colour-blind aid's number);
+    /// empty unless set.
+    engine::Ref<engine::Text> mark;
 
     /// Colours `trigger` and the active images below it, then `border`, `result` and `circle`;
     /// hides `highlight`, `temporary` and `result`; then SetTrigger(true).
@@ -39,6 +45,10 @@ public:
     void Highlight(bool enable);
     /// The winner: hides `result`, `trigger` and `border`, shows `highlight`.
     void Select();
+    /// Colours the circle's parts like SetColor, leaving what is shown as it is.
+    void Recolor(engine::Color color);
+    /// Writes `text` over the circle.
+    void SetMark(const std::string& text);
 
     /// Names the circle and its hop and winner parts after the finger ("TouchItem 2",
     /// "Temporary 2", "Highlight 2"), so that the trace's `active` events tell circles apart.

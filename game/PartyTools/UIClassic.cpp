@@ -1,12 +1,18 @@
 #include "game/PartyTools/UIClassic.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/PartyTools/PartyColors.h"
+#include "game/PartyTools/PickSeed.h"
 #include "game/PartyTools/TouchItem.h"
 #include "game/Tamsel/Audio/Audio.h"
 #include "game/Tamsel/Core/Array.h"
@@ -18,7 +24,9 @@
 using engine::Input;
 using engine::TouchPhase;
 
-void UIClassic::Start() { ShufflingColor(); }
+void UIClassic::Start() {
+    ShufflingColor();
+}
 
 void UIClassic::Update() {
     UpdateUI();
@@ -41,8 +49,31 @@ void UIClassic::ShufflingColor() {
 
 engine::Color UIClassic::ColorOf(int fingerId) const {
     if (colors.empty()) return engine::Color::white();
-    const int n = static_cast<int>(colors.size());
-    return colors[static_cast<size_t>(((fingerId % n) + n) % n)];
+    if (fingerId >= 0 && fingerId < static_cast<int>(colors.size())) return colors[static_cast<size_t>(fingerId)];
+    return PartyColors::FarFrom(ColorsInUse());
+}
+
+std::vector<engine::Color> UIClassic::ColorsInUse() const {
+    std::vector<engine::Color> used;
+    for (const auto& [id, pair] : touchPairs)
+        if (pair.touchItem && pair.touchItem->circle) used.push_back(pair.touchItem->circle->color);
+    return used;
+}
+
+std::vector<int> UIClassic::Shuffled(int n) {
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i) order.push_back(i);
+    for (int i = n - 1; i > 0; --i)
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(engine::Random::Range(0, i + 1))]);
+    return order;
+}
+
+std::vector<int> UIClassic::DealTeams(int n, int teamCount) {
+    teamCount = std::max(1, teamCount);
+    std::vector<int> team(static_cast<size_t>(std::max(0, n)), 0);
+    const std::vector<int> order = Shuffled(n);
+    for (int i = 0; i < n; ++i) team[static_cast<size_t>(order[static_cast<size_t>(i)])] = i % teamCount;
+    return team;
 }
 
 void UIClassic::UpdateUI() {
@@ -62,6 +93,7 @@ void UIClassic::UpdateTouch() {
         if (!item) continue;
         item->NameAfter(touch.fingerId);
         item->SetColor(ColorOf(touch.fingerId));
+        if (colorBlindAid) item->SetMark(std::to_string(touch.fingerId + 1));
         touchPairs[touch.fingerId] = TouchPair(touch.fingerId, item);
     }
 }
@@ -96,6 +128,7 @@ void UIClassic::StartGame() {
     if (Input::touchCount() < 2) return;
     Tamsel::Audio::Play(Tamsel::AudioList::Btn, 1);
     isGameStarted = true;
+    seed_ = PickSeed::Begin();
     StartCoroutine(StartCountdown());
 }
 
@@ -146,7 +179,8 @@ engine::Routine UIClassic::StartCountdown() {
         // live; should one vanish anyway, a lone circle may be highlighted again.
         if (candidates.empty()) candidates = LivePairs();
         if (candidates.empty()) break;
-        TouchPair* chosen = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+        TouchPair* chosen =
+            candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
         lastId_ = chosen->touchId;
         const int chosenId = chosen->touchId;
         chosen->touchItem->Highlight(true);
@@ -165,6 +199,11 @@ engine::Routine UIClassic::StartCountdown() {
         Reset();  // nobody left to choose: back to waiting rather than stuck without a reset button
         co_return;
     }
+    if (seedText && seed_) seedText->text = PickSeed::Line(seed_);
+    if (mode != Mode::OneWinner && finalists.size() > 1) {
+        ShowModeResult(finalists);
+        co_return;
+    }
     TouchPair* winner = finalists[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(finalists.size())))];
     for (TouchPair* pair : finalists) pair->touchItem->ShowResult();
     winner->touchItem->Select();
@@ -172,4 +211,50 @@ engine::Routine UIClassic::StartCountdown() {
     isGameOver = true;
     Tamsel::Audio::Play(Tamsel::AudioList::GameOver, 1);
     engine::Trace::Emit("chooser", engine::Json{{"winner", winner->touchId}});
+}
+
+void UIClassic::ShowModeResult(const std::vector<TouchPair*>& finalists) {
+    const int n = static_cast<int>(finalists.size());
+    engine::Json result;
+    if (mode == Mode::Winners) {
+        // Distinct winners, each drawn uniformly from those not drawn yet.
+        const int k = std::clamp(winnersWanted, 1, n - 1);
+        std::vector<TouchPair*> pool = finalists;
+        engine::Json ids = engine::Json::array();
+        for (TouchPair* pair : finalists) pair->touchItem->ShowResult();
+        for (int i = 0; i < k; ++i) {
+            const int j = engine::Random::Range(0, static_cast<int>(pool.size()));
+            TouchPair* w = pool[static_cast<size_t>(j)];
+            pool.erase(pool.begin() + j);
+            w->touchItem->Select();
+            ids.push_back(w->touchId);
+        }
+        result = {{"winner", ids[0]}, {"mode", "winners"}, {"winners", ids}};
+    } else if (mode == Mode::Teams) {
+        const int t = std::clamp(teams, 2, n);
+        const std::vector<int> team = DealTeams(n, t);
+        engine::Json lists = engine::Json::array();
+        for (int i = 0; i < t; ++i) lists.push_back(engine::Json::array());
+        for (int i = 0; i < n; ++i) {
+            const int at = team[static_cast<size_t>(i)];
+            TouchItem* item = finalists[static_cast<size_t>(i)]->touchItem;
+            if (!teamColors.empty()) item->Recolor(teamColors[static_cast<size_t>(at) % teamColors.size()]);
+            item->SetMark(std::string(1, static_cast<char>('A' + at)));
+            lists[static_cast<size_t>(at)].push_back(finalists[static_cast<size_t>(i)]->touchId);
+        }
+        result = {{"winner", lists[0][0]}, {"mode", "teams"}, {"teams", lists}};
+    } else {
+        const std::vector<int> order = Shuffled(n);
+        engine::Json ids = engine::Json::array();
+        for (int place = 0; place < n; ++place) {
+            TouchPair* p = finalists[static_cast<size_t>(order[static_cast<size_t>(place)])];
+            p->touchItem->SetMark(std::to_string(place + 1));
+            if (place == 0) p->touchItem->Select();
+            ids.push_back(p->touchId);
+        }
+        result = {{"winner", ids[0]}, {"mode", "order"}, {"order", ids}};
+    }
+    isGameOver = true;
+    Tamsel::Audio::Play(Tamsel::AudioList::GameOver, 1);
+    engine::Trace::Emit("chooser", result);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Wobbet/FirstMatchHint.h"
 #include "game/Wobbet/MatchItem.h"
 
 namespace Wobbet {
@@ -19,6 +20,15 @@ void MatchManager::Start() {
         if (item != nullptr) matchItems.emplace_back(item);
     }
     CreateAvatars();
+    // The first match of an install: the how-to-play card first, the arena held as the intro
+    // holds it; the intro starts once the card is dismissed.
+    if (FirstMatchHint* hint = firstMatchHint.get()) {
+        if (hint->Show([this] { FindMatch(); })) {
+            engine::Time::timeScale = 0.0f;
+            freezing_ = true;
+            return;
+        }
+    }
     FindMatch();
 }
 

@@ -16,12 +16,16 @@ class Text;
 
 namespace Wobbet {
 
+class FirstMatchHint;
 class MatchItem;
 
 /// The matchmaking intro at the start of every arena level: the arena freezes (time scale 0)
 /// while an overlay fills `numberOfPlayers` slots with random avatars one at a time, at random
 /// real-time pauses, and a counter climbs from 0/N to N/N; then the overlay closes and the time
 /// scale returns to 1. Cosmetic: nothing is looked up anywhere.
+///
+/// On the first match of an install the `firstMatchHint` card comes first: the arena is held
+/// frozen the same way while it shows, and the intro starts once it is dismissed.
 ///
 /// Should the intro go away while it holds the arena frozen (its object deactivated or destroyed,
 /// for instance by leaving the scene), it gives the time scale back (1) so nothing stays frozen.
@@ -44,13 +48,15 @@ public:
     std::vector<engine::Ref<MatchItem>> matchItems;
     /// Pool of avatar pictures; at least `numberOfPlayers` so no two slots share one (scene-set).
     std::vector<std::shared_ptr<engine::Sprite>> avatars;
+    /// The how-to-play card shown before the first match of an install (optional, scene-set).
+    engine::Ref<FirstMatchHint> firstMatchHint;
 
     /// Gives every slot a distinct random picture.
     void CreateAvatars();
     /// Freezes the arena, opens the overlay and starts ShowAvatars.
     void FindMatch();
 
-    /// Whether the intro holds the arena frozen now.
+    /// Whether the intro (or the first-match card before it) holds the arena frozen now.
     bool freezing() const { return freezing_; }
 
 protected:

@@ -32,7 +32,11 @@ void RankItem::UpdateData() {
         o->SetEnabled(player != nullptr && static_cast<RagdollController*>(player) == c);
     }
     if (Crown* crown = c->crown.get()) crown->gameObject()->SetActive(c->rank == 0 && c->score > 0);
-    if (engine::Image* img = render()) img->color = c->ragdollColor;
+    if (engine::Image* img = render()) {
+        engine::Color tint = c->ragdollColor;
+        tint.a *= backgroundAlpha;
+        img->color = tint;
+    }
     if (score) score->text = std::to_string(std::clamp(c->score, 0, INT_MAX));
     if (displayer) displayer->text = c->ragdollName;
     if (rank) rank->text = "#" + std::to_string(c->rank + 1);

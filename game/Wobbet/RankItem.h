@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::Text> rank;
     /// Shows the score, never below 0 (scene-set).
     engine::Ref<engine::Text> score;
+    /// Opacity of the row's background, applied on top of the fighter's colour (default 1, an
+    /// opaque row; a compact HUD sets less so the arena shows through).
+    float backgroundAlpha = 1.0f;
 
     /// The row's own outline effect (looked up on first use); on for the user's fighter.
     engine::Outline* outline();

@@ -25,18 +25,28 @@ void UIGameOver::RestartGame() {
     if (UI* hud = UI::instance.get()) hud->Restart();
 }
 
+std::string UIGameOver::KillsText(int kills) {
+    kills = std::max(kills, 0);
+    return std::to_string(kills) + (kills == 1 ? " kill" : " kills");
+}
+
 void UIGameOver::LoadScoreResult() {
     GameManager* gm = GameManager::instance.get();
     if (gm == nullptr) return;
     const std::vector<RagdollController*> ordered = gm->ByScore();
+    if (engine::Text* podium = dummyVictoryKills.get())
+        podium->text = ordered.empty() ? std::string() : KillsText(ordered.front()->killed);
     for (size_t k = 1; k < ordered.size(); ++k) {
         const size_t i = k - 1;
         if (i >= scoresResult.size()) break;
         RagdollController* f = ordered[k];
         engine::Text* line = scoresResult[i].get();
         if (line != nullptr) line->text = f->ragdollName;
+        engine::Text* kills = i < killsResult.size() ? killsResult[i].get() : nullptr;
+        if (kills != nullptr) kills->text = KillsText(f->killed);
         if (f->GetComponent<PlayerController>() != nullptr) {
             if (line != nullptr) line->color = playerHighlight;
+            if (kills != nullptr) kills->color = playerHighlight;
             if (i < ranksResult.size()) {
                 if (engine::Text* place = ranksResult[i].get()) {
                     place->color = playerHighlight;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -43,11 +44,20 @@ public:
     std::vector<engine::Ref<engine::Text>> scoresResult;
     /// The place labels beside `scoresResult` (same indices; at least as many; never written).
     std::vector<engine::Ref<engine::Text>> ranksResult;
+    /// Beside each line of `scoresResult` (same indices; optional, may be shorter): that
+    /// fighter's kills, "1 kill" or "N kills"; the user's in `playerHighlight`.
+    std::vector<engine::Ref<engine::Text>> killsResult;
+    /// On the podium beside the winner's name (optional): the winner's kills.
+    engine::Ref<engine::Text> dummyVictoryKills;
+
+    /// "1 kill", else "N kills" (N clamped at 0).
+    static std::string KillsText(int kills);
 
     /// Button sound, then UI::Restart (which plays it once more).
     void RestartGame();
     /// Fills the results list: every fighter but the winner, by score, the user's line
-    /// highlighted and its place label pulsing; stops at the last line.
+    /// highlighted and its place label pulsing; stops at the last line. The kill labels (the
+    /// lines' and the podium's) show each fighter's kills.
     void LoadScoreResult();
     /// Opens the panel: podium pop, win or lose sound, hides the joystick and the HUD, shows the
     /// victory or the defeat group. It also hides the fighters' floating name labels (world-space

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL_clipboard.h>
+
 namespace engine {
 
 KeyCode SdlInput::MapKey(SDL_Keycode sym) {
@@ -128,8 +130,17 @@ void SdlInput::Feed(const SDL_Event& e, InputSystem& input, const ScreenMapping&
             }
             return;
         }
+        case SDL_TEXTINPUT:
+            input.PushText(e.text.text);
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    input.PushText(clip);
+                    SDL_free(clip);
+                }
+            }
             if (e.key.repeat) return;
             PushKey(input, MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return;

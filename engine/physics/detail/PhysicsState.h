@@ -18,6 +18,7 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/QueryTree.h"
 
 namespace engine {
 class Behaviour;
@@ -277,17 +278,22 @@ private:
     /// Keeps a point list's room for a later pair (leaves `points` empty).
     void RecyclePoints(std::vector<PairPoint>& points);
     void PurgePairs(const ColliderState* c);
-    /// A collider queries look at, with its world box as of `epoch`.
+    /// A collider queries look at, with its world box as of `epoch` and its leaf in the query tree.
     struct QueryEntry {
         btVector3 lo, hi;
         ColliderState* s;
         std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
+        btDbvtNode* leaf;     // null while the collider is out of the world (its box meets nothing)
     };
-    /// The active colliders, in creation order.
+    /// The active colliders, in creation order (their index is their place in the query tree).
     std::vector<QueryEntry>& Queryable();
-    /// The collider moved between steps: its box is taken again when a query needs it.
+    /// The collider moved between steps: its box is taken again before the next query.
     void StaleBounds(const ColliderState& c);
     void RefreshBounds(QueryEntry& e);
+    /// Takes again the boxes that may have moved (what a step moved, what game code moved) and
+    /// files them in the query tree.
+    void PrepareQueries();
+    void Refit(QueryEntry& e);
     /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
     template <class Test>
     std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
@@ -310,6 +316,11 @@ private:
     bool writeOrderDirty_ = true;
     std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
+    QueryTree queryTree_;
+    std::vector<int> movable_;       // entries a step can move (colliders of bodies)
+    std::vector<int> staleEntries_;  // entries moved between steps
+    std::uint64_t movedEpoch_ = 0;   // boundsEpoch_ the movable entries' boxes were taken at
+    std::vector<int> candidates_;    // scratch of a query
     std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
     /// What sits on each transform, for following written transforms down to bodies and colliders.

@@ -19,7 +19,9 @@
 
 namespace Whirlo {
 
-void UICoin::Start() { LoadData(); }
+void UICoin::Start() {
+    LoadData();
+}
 
 namespace {
 bool PadPressed() {
@@ -62,10 +64,14 @@ void UICoin::Flip() {
     Tamsel::Audio::Play(Tamsel::AudioList::CoinFlip, 1);
     isFlipping = true;
 
+    if (beforeDraw) beforeDraw();
     const int r = engine::Random::Range(0, 2);
     Data* data = Data::instance();
-    if (r == 1) ++data->result1;
-    else ++data->result0;
+    if (r == 1)
+        ++data->result1;
+    else
+        ++data->result0;
+    if (onDrawn) onDrawn(r);
 
     if (coinAnimator) {
         coinAnimator->SetTrigger("FlipCoin");
@@ -81,6 +87,7 @@ void UICoin::Land(int r) {
     if (impactEffect) impactEffect->Restart();
     isFlipping = false;
     engine::Trace::Emit("coin", engine::Json{{"face", r}});
+    if (onLanded) onLanded(r);
 }
 
 }  // namespace Whirlo

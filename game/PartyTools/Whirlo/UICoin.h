@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "game/Tamsel/File/UICoinData.h"
@@ -37,6 +39,10 @@ public:
     engine::Ref<engine::ParticleSystem> sparkEffect;
     /// A flip is under way; taps are ignored.
     bool isFlipping = false;
+    /// Called at a flip before its face is drawn (a pick may re-seed the dice here).
+    std::function<void()> beforeDraw;
+    /// Called with the face as soon as it is drawn, and again at the landing.
+    std::function<void(int face)> onDrawn, onLanded;
 
     /// The tallies of the record shown as decimal integers.
     void LoadData();

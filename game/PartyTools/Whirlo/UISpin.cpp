@@ -1,5 +1,6 @@
 #include "game/PartyTools/Whirlo/UISpin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -28,8 +29,10 @@ using engine::Time;
 void UISpin::Validate() const {
     if (spinResults.empty()) throw std::invalid_argument("UISpin.spinResults: at least one label is needed");
     if (resultColors.size() < spinResults.size())
-        throw std::invalid_argument("UISpin.resultColors: " + std::to_string(resultColors.size()) +
-                                    " colours for " + std::to_string(spinResults.size()) + " labels");
+        throw std::invalid_argument("UISpin.resultColors: " + std::to_string(resultColors.size()) + " colours for " +
+                                    std::to_string(spinResults.size()) + " labels");
+    if (sectorCount < 1 || sectorCount > 360)
+        throw std::invalid_argument("UISpin.sectorCount: " + std::to_string(sectorCount) + " is not within 1..360");
     if (!(minForce >= 0) || !(maxForce >= minForce))
         throw std::invalid_argument("UISpin.minForce/maxForce: the torque range must satisfy 0 <= min <= max");
 }
@@ -47,6 +50,7 @@ void UISpin::Update() {
 void UISpin::Spin() {
     // The button hides itself at the first press; a second call (a key, a script) changes nothing.
     if (isSpinning || !spinBody) return;
+    if (onSpin) onSpin();
     float torque = engine::Random::Range(minForce, maxForce);
     if (engine::Random::Range(0, 2) == 0) torque = -torque;
 
@@ -92,11 +96,12 @@ void UISpin::UpdateSpinSound() {
     spinSound->SetPitch(engine::Mathf::Lerp(minPitch, maxPitch, pitchEase.Evaluate(std::fabs(w / matchPitchVelocity))));
 }
 
-int UISpin::ResultIndex(float z, bool clockWise, int labelCount, float* targetAngle) {
-    const float rem = std::fmod(z, kSectorAngle);
-    const float target = clockWise ? z - rem : z - rem + kSectorAngle;
+int UISpin::ResultIndex(float z, bool clockWise, int labelCount, float* targetAngle, int sectors) {
+    const float sector = 360.0f / static_cast<float>(std::max(1, sectors));
+    const float rem = std::fmod(z, sector);
+    const float target = clockWise ? z - rem : z - rem + sector;
     if (targetAngle) *targetAngle = target;
-    int index = Tamsel::Int::round(target / kSectorAngle);
+    int index = Tamsel::Int::round(target / sector);
     if (index >= labelCount) index = 0;
     return index;
 }
@@ -111,7 +116,7 @@ engine::Routine UISpin::CalculateSpinResult() {
     engine::Transform* wheel = spinBody->transform();
     const float z = wheel->localEulerAngles().z;
     float target = 0;
-    const int index = ResultIndex(z, clockWise_, static_cast<int>(spinResults.size()), &target);
+    const int index = ResultIndex(z, clockWise_, static_cast<int>(spinResults.size()), &target, sectorCount);
     const auto at = static_cast<size_t>(index);
     if (resultColor && at < resultColors.size()) resultColor->color = resultColors[at];
     const std::string label = at < spinResults.size() ? spinResults[at] : std::string();
@@ -135,6 +140,7 @@ engine::Routine UISpin::CalculateSpinResult() {
     if (spinSound) spinSound->Stop();
     if (spinResult) spinResult->SetActive(true);
     engine::Trace::Emit("spin", engine::Json{{"index", index}, {"label", label}});
+    if (onResult) onResult(index, label);
 }
 
 }  // namespace Whirlo

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class Text;
 
 namespace Whirlo {
 
-/// The spinner's screen (a scene singleton): a wheel of fortune of 12 sectors of 30 degrees.
+/// The spinner's screen (a scene singleton): a wheel of fortune of `sectorCount` sectors (12 of
+/// 30 degrees unless the scene sets another count).
 ///
 /// The spin button gives the wheel one random torque in a random direction; the wheel runs free
 /// under 2D physics for `fastDur` seconds of real time (angular drag 0.1), is then braked (the
@@ -29,8 +31,8 @@ namespace Whirlo {
 /// label and colour fill the result panel, which opens with the `GameOver1` sound and a `spin`
 /// trace event {index, label}. The spin sound follows the wheel's speed in pitch.
 ///
-/// The wheel's angle is the z Euler angle of its local rotation; at rotation k x 30 degrees the
-/// artwork shows sector k at the marker. One spin per scene load; Restart reloads the scene.
+/// The wheel's angle is the z Euler angle of its local rotation; at rotation k x 360 / n degrees
+/// the artwork shows sector k at the marker. One spin per scene load; Restart reloads the scene.
 class UISpin : public Tamsel::Singleton<UISpin> {
 public:
     /// Label of each sector; index = sector number (at least one).
@@ -58,6 +60,12 @@ public:
     engine::Ref<engine::Rigidbody2D> spinBody;
     /// The result panel.
     engine::Ref<engine::GameObject> spinResult;
+    /// Sectors on the wheel, each 360 / sectorCount degrees wide (default 12: 30 degrees).
+    int sectorCount = 12;
+    /// Called when the result panel opens, with the result's index and label.
+    std::function<void(int index, const std::string& label)> onResult;
+    /// Called at the spin, before the torque is drawn (a pick may re-seed the dice here).
+    std::function<void()> onSpin;
     /// Set by Spin; never cleared (one spin per scene load).
     bool isSpinning = false;
     /// Set when the result routine starts; never cleared.
@@ -69,8 +77,10 @@ public:
     static constexpr float matchPitchVelocity = 1000.0f;
     static constexpr float minPitch = 0.05f;
     static constexpr float maxPitch = 3.0f;
-    /// Width of one sector in degrees.
+    /// Width of one sector in degrees on the standard 12-sector wheel.
     static constexpr float kSectorAngle = 30.0f;
+    /// Width of one sector of this wheel in degrees.
+    float sectorAngle() const { return 360.0f / static_cast<float>(sectorCount); }
     /// Angular speed (degrees per second) at or below which the result is taken.
     static constexpr float kStopSpeed = 30.0f;
     /// Length of the final snap, seconds of scaled game time.
@@ -85,14 +95,16 @@ public:
     /// Starts the result routine once.
     void CalculateResult();
 
-    /// Where a wheel at `z` degrees (0 <= z < 360) moving clockwise (angle falling) or not comes
-    /// to rest, and the sector it shows: clockwise it snaps back to the boundary at or below,
-    /// otherwise forward to the next boundary above (a full sector on when exactly on one). The
-    /// index is the target over 30 rounded; one at or past `labelCount` reads as 0.
-    static int ResultIndex(float z, bool clockWise, int labelCount, float* targetAngle = nullptr);
+    /// Where a wheel of `sectors` sectors at `z` degrees (0 <= z < 360) moving clockwise (angle
+    /// falling) or not comes to rest, and the sector it shows: clockwise it snaps back to the
+    /// boundary at or below, otherwise forward to the next boundary above (a full sector on when
+    /// exactly on one). The index is the target over the sector width (360 / sectors) rounded;
+    /// one at or past `labelCount` reads as 0.
+    static int ResultIndex(float z, bool clockWise, int labelCount, float* targetAngle = nullptr, int sectors = 12);
 
     /// Throws std::invalid_argument naming the field when the settings cannot work: no labels,
-    /// fewer colours than labels, or a torque range that is empty or negative.
+    /// fewer colours than labels, a sector count outside 1..360, or a torque range that is empty
+    /// or negative.
     void Validate() const;
 
     /// Real time since start-up at the spin (before the torque), and right after it.

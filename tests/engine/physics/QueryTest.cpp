@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -21,8 +23,8 @@ GameObject* OnLayer(GameObject* go, int layer) {
     return go;
 }
 
-// Every collider that meets the sphere comes back, in creation order, filtered by layer mask and
-// by the trigger switch; colliders just out of reach do not.
+// Every collider that meets the sphere comes back, nearest first, filtered by layer mask and by
+// the trigger switch; colliders just out of reach do not.
 TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
     const float r = 1.0f;
     // Names record what we expect: a = meets the sphere, x = just out of reach.
@@ -58,17 +60,45 @@ TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
     part->transform()->SetLocalPosition({0, 0, -0.5f});
     part->AddComponent<SphereCollider>()->SetRadius(0.1f);
 
+    // Transform positions' distances from the centre: body-child 0.58, body 0.94, trigger 1.2,
+    // capsule 1.25, sphere 1.4, box-face 1.45.
     using V = std::vector<std::string>;
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r)),
-              (V{"a-sphere", "a-capsule", "a-box-face", "a-trigger", "a-body", "a-body-child"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3)), (V{"a-sphere", "a-capsule", "a-trigger"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1 << 9)), (V{"a-box-face", "a-body", "a-body-child"}));
+              (V{"a-body-child", "a-body", "a-trigger", "a-capsule", "a-sphere", "a-box-face"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3)), (V{"a-trigger", "a-capsule", "a-sphere"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1 << 9)), (V{"a-body-child", "a-body", "a-box-face"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 3, QueryTriggerInteraction::Ignore)),
-              (V{"a-sphere", "a-capsule"}));
+              (V{"a-capsule", "a-sphere"}));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1)), (V{"a-sphere"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, r, 1, QueryTriggerInteraction::Collide)),
-              (V{"a-sphere", "a-trigger"}));
+              (V{"a-trigger", "a-sphere"}));
+}
+
+// Overlap results come nearest first by the distance from the query's centre to each collider's
+// transform position (not its surface, not its centre offset); equal distances keep creation
+// order, whichever query asks.
+TEST_F(QueryTest, OverlapsListNearestFirstAndTiesInCreationOrder) {
+    // A big sphere whose surface is nearest the centre but whose position is farthest.
+    Sphere("big-far", {2.5f, 0, 0}, 2.0f, false);
+    Sphere("tie-west", {-1.5f, 0, 0}, 0.2f, false);
+    Sphere("near", {0, 0.5f, 0}, 0.2f, false);
+    Sphere("tie-east", {1.5f, 0, 0}, 0.2f, false);
+    {
+        // The collider sits off its object; its position is the object's.
+        GameObject* go = GameObject::Create("offset-centre");
+        go->transform()->SetPosition({0, 0, -2.0f});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->SetRadius(0.2f);
+        s->SetCenter({0, 0, 1.9f});
+    }
+    Sphere("tie-south", {0, 0, 1.5f}, 0.2f, false);
+    using V = std::vector<std::string>;
+    const V want{"near", "tie-west", "tie-east", "tie-south", "offset-centre", "big-far"};
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.8f)), want);
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {1.8f, 1.8f, 1.8f})), want);
+    // Seen from elsewhere the order follows the new centre.
+    EXPECT_EQ(Names(Physics::OverlapSphere({1.5f, 0, 0}, 0.3f)), (V{"tie-east", "big-far"}));
 }
 
 TEST_F(QueryTest, QueriesSeeWritesAndEnableChangesAtOnce) {
@@ -171,7 +201,7 @@ TEST_F(QueryTest, OverlapBoxIsOriented) {
     Box("box-far", {0, 2.0f, 0}, {0.5f, 0.5f, 0.5f});
     const Quaternion turn = Quaternion::Euler(0, 45, 0);
     const auto hits = Names(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn));
-    EXPECT_EQ(hits, (std::vector<std::string>{"inside", "capsule-across", "box-edge"}));
+    EXPECT_EQ(hits, (std::vector<std::string>{"box-edge", "inside", "capsule-across"}));
     EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {0.4f, 0.6f, 2.0f}, turn, 1 << 9).empty());
 }
 
@@ -221,6 +251,80 @@ TEST_F(QueryTest, RaysSkipTheColliderTheyStartInAndObeyTheTriggerSwitch) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::right(), hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+}
+
+// Queries find their candidates through a tree of boxes kept a little larger than the colliders:
+// after moves far past that margin (game code teleports, falls in steps, colliders switched off
+// and on) every query still lists exactly what a walk over all the spheres finds, nearest first.
+TEST_F(QueryTest, QueriesMatchAWalkOverEveryColliderAfterFarMoves) {
+    struct Ball {
+        GameObject* go;
+        float radius;
+    };
+    std::vector<Ball> balls;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "ball-" + std::to_string(i);
+        const float r = next(0.2f, 0.8f);
+        GameObject* go = Sphere(name.c_str(), {next(-20, 20), next(0, 10), next(-20, 20)}, r, i % 2 == 0);
+        if (go->GetComponent<Rigidbody>()) go->GetComponent<Rigidbody>()->SetUseGravity(i % 4 == 0);
+        balls.push_back({go, r});
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (next(0, 1) < 0.3f) balls[i].go->transform()->SetPosition({next(-20, 20), next(0, 10), next(-20, 20)});
+            if (round % 4 == 3 && next(0, 1) < 0.1f) {
+                auto* c = balls[i].go->GetComponent<SphereCollider>();
+                c->SetEnabled(!c->enabled());
+            }
+        }
+        if (round % 3 == 1) Steps(5);  // some fall
+        for (int q = 0; q < 20; ++q) {
+            const Vector3 centre{next(-20, 20), next(-5, 10), next(-20, 20)};
+            const float radius = next(0.5f, 8.0f);
+            struct Near {
+                float d2;
+                std::string name;
+            };
+            std::vector<Near> want;
+            bool close = false;  // a surface within rounding of the query's: skip the case
+            for (const Ball& b : balls) {
+                if (!b.go->GetComponent<SphereCollider>()->enabled()) continue;
+                const Vector3 p = b.go->transform()->position();
+                const float gap = Vector3::Distance(p, centre) - b.radius - radius;
+                if (std::fabs(gap) < 1e-3f) close = true;
+                if (gap < 0) want.push_back({(p - centre).sqrMagnitude(), b.go->name});
+            }
+            if (close) continue;
+            std::stable_sort(want.begin(), want.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
+            std::vector<std::string> names;
+            for (const Near& n : want) names.push_back(n.name);
+            EXPECT_EQ(Names(Physics::OverlapSphere(centre, radius)), names) << q;
+            // A ray from the query's centre straight down finds the nearest sphere under it.
+            float best = 1e9f;
+            std::string bestName;
+            for (const Ball& b : balls) {
+                if (!b.go->GetComponent<SphereCollider>()->enabled()) continue;
+                const Vector3 p = b.go->transform()->position();
+                const float dx = p.x - centre.x, dz = p.z - centre.z;
+                const float h2 = b.radius * b.radius - dx * dx - dz * dz;
+                if (h2 <= 1e-4f) continue;
+                const float t = centre.y - p.y - std::sqrt(h2);
+                if (t > 1e-3f && t < best) {
+                    best = t;
+                    bestName = b.go->name;
+                }
+            }
+            RaycastHit hit;
+            const bool got = Physics::Raycast(centre, Vector3::down(), hit, 100.0f);
+            EXPECT_EQ(got ? hit.collider->name() : std::string(), bestName) << q;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "XvfbDisplay.h"
@@ -16,7 +18,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
 
 using namespace engine;
 
@@ -164,4 +168,108 @@ TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
     EXPECT_EQ(err.rfind("wobbet: cannot open a window (", 0), 0u) << err;
     EXPECT_NE(err.find("); run `wobbet --headless` to play without one\n"), std::string::npos);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+namespace {
+SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+// Runs `steps[i]` on frame 3 + 10 i; quits after the last one.
+class FrameSteps : public Behaviour {
+public:
+    std::vector<std::function<void()>> steps;
+
+protected:
+    void Update() override {
+        ++frames_;
+        if (frames_ < 3 || (frames_ - 3) % 10 != 0) return;
+        const size_t i = static_cast<size_t>((frames_ - 3) / 10);
+        if (i < steps.size()) {
+            steps[i]();
+        } else {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+}  // namespace
+
+TEST_F(RunWindowedTest, F11AndAltEnterToggleFullscreenInTheWindowLayer) {
+    std::vector<bool> states, windowStates, heard;
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.window.width = 540;
+    o.window.height = 960;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        BasicScene(eng);
+        Screen::AddFullscreenListener([&](bool on) { heard.push_back(on); });
+        auto note = [&] {
+            states.push_back(Screen::fullScreen());
+            windowStates.push_back(Window::current()->fullscreen());
+        };
+        auto* steps = GameObject::Create("Steps")->AddComponent<FrameSteps>();
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        steps->steps = {
+            [=] { push(Key(SDL_KEYDOWN, SDLK_F11)); },
+            [=] {
+                note();
+                SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F11);
+                repeat.key.repeat = 1;  // a held key toggles once
+                push(repeat);
+                push(Key(SDL_KEYUP, SDLK_F11));
+            },
+            [=] {
+                note();
+                push(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+                push(Key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT));
+            },
+            [=] {
+                note();
+                Screen::SetFullscreen(true);  // what a settings switch calls
+            },
+            [=] { note(); },
+        };
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(states, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(windowStates, states);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(Screen::fullScreen());  // the engine's end drops the switch
+}
+
+TEST_F(RunWindowedTest, TheLogicalScreenFollowsAResizedWindow) {
+    std::vector<std::pair<int, int>> screens;
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.window.width = 540;
+    o.window.height = 960;
+    o.screenFollowsWindow = true;
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        BasicScene(eng);
+        auto note = [&] { screens.emplace_back(Screen::width(), Screen::height()); };
+        auto* steps = GameObject::Create("Steps")->AddComponent<FrameSteps>();
+        steps->steps = {
+            [=] {
+                note();
+                Window::current()->Place(1280, 720, std::nullopt, std::nullopt);
+            },
+            [=] {
+                note();
+                Window::current()->Place(800, 800, std::nullopt, std::nullopt);
+            },
+            [=] { note(); },
+        };
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(screens, (std::vector<std::pair<int, int>>{{1080, 1920}, {1920, 1080}, {1080, 1080}}));
 }

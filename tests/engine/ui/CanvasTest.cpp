@@ -60,6 +60,33 @@ TEST(CanvasScaling, FollowsAScreenResizeKeepingAnchors) {
     ExpectNear(q[2], Vector2(540, 60));
 }
 
+TEST(CanvasScaling, ExpandKeepsTheWholeLayoutAtOneSizeAcrossPortraitAndLandscape) {
+    // A 1080x1920 layout: a centred panel and a badge in the top-left corner.
+    World w;
+    Canvas* canvas = w.MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    auto* panel = World::Element("Panel", canvas, {0, 0}, {1000, 1800});
+    auto* badge = World::Element("Badge", canvas, {100, -100}, {200, 200});
+    badge->SetAnchors({0, 1}, {0, 1});
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1080, 1920, 1}, {1920, 1080, 0.5625f}, {1080, 1080, 0.5625f}, {1080, 2340, 1}, {540, 960, 0.5f}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        w.Step();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        // The panel fits inside the screen, centred; the badge keeps its corner.
+        auto p = panel->GetWorldCorners();
+        EXPECT_GE(p[0].x, -1e-2f);
+        EXPECT_GE(p[0].y, -1e-2f);
+        EXPECT_LE(p[2].x, static_cast<float>(c.w) + 1e-2f);
+        EXPECT_LE(p[2].y, static_cast<float>(c.h) + 1e-2f);
+        ExpectNear(p[0] + p[2], Vector2(static_cast<float>(c.w), static_cast<float>(c.h)), 1e-2f);
+        ExpectNear(badge->GetWorldCorners()[1], Vector2(0, static_cast<float>(c.h)), 1e-2f);
+    }
+}
+
 TEST(RectTransform, WorldPositionIsScreenPixelsAndWritesKeepTheAnchors) {
     World w(540, 960);  // scale 0.5
     Canvas* canvas = w.MakeCanvas();

@@ -28,7 +28,9 @@ protected:
     }
 };
 
-AspectFilter F(float w, float h, float size) { return AspectFilter{w, h, size}; }
+AspectFilter F(float w, float h, float size) {
+    return AspectFilter{w, h, size};
+}
 }  // namespace
 
 TEST(AspectFilterText, AspectAndTextForm) {
@@ -89,11 +91,11 @@ TEST_F(AspectTest, PerspectiveCameraBacksOffOnNarrowScreens) {
         float z;
     } cases[] = {
         {1080, 2340, 2 + 5 * (0.6f - 1080.0f / 2340.0f)},  // t about 0.1385: about 0.692 units back
-        {1536, 2048, 2},                                    // wider than the reference: no offset
-        {960, 1600, 2},                                     // exactly the reference
+        {1536, 2048, 2},                                   // wider than the reference: no offset
+        {960, 1600, 2},                                    // exactly the reference
         {100, 1000, 2 + 5 * 0.5f},
         {0, 1000, 2 + 5 * 0.6f},
-        {0, 0, 2},                                          // no shape: no offset, no NaN
+        {0, 0, 2},  // no shape: no offset, no NaN
         {1080, 0, 2},
     };
     for (const Case& c : cases) {
@@ -115,4 +117,42 @@ TEST_F(AspectTest, PerspectiveCameraBacksOffOnNarrowScreens) {
     fit->width = 0;
     fit->height = 0;
     EXPECT_EQ(fit->Offset(1080, 1920), 0.0f);
+}
+
+TEST_F(AspectTest, RefitOnResizeFollowsTheScreenWhenTheSceneAsksForIt) {
+    Screen::SetSize(1080, 1920);
+    auto* ortho = GameObject::Create("Main Camera");
+    auto* cam = ortho->AddComponent<Camera>();
+    cam->orthographic = true;
+    auto* fit = ortho->AddComponent<AspectRaito>();
+    fit->filters = {F(9, 16, 5), F(16, 9, 3), F(9, 19.5f, 6)};
+    fit->refitOnResize = true;
+
+    auto* persp = GameObject::Create("Lens");
+    persp->AddComponent<Camera>();
+    auto* dolly = persp->AddComponent<CameraAspect3D>();
+    dolly->width = 1080;
+    dolly->height = 1920;
+    dolly->depth = -4;
+    dolly->refitOnResize = true;
+    dolly->UpdateAspect();
+
+    engine().Frame();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
+    EXPECT_FLOAT_EQ(persp->transform()->localPosition().z, 0.0f);
+
+    struct Step {
+        int w, h;
+        float size, z;
+    } steps[] = {
+        {1920, 1080, 3, 0},                                       // landscape: wider, no dolly
+        {1080, 2340, 6, -4 * (1080.0f / 1920 - 1080.0f / 2340)},  // a tall phone: backs off
+        {1080, 1920, 5, 0},                                       // and back again
+    };
+    for (const Step& s : steps) {
+        Screen::SetSize(s.w, s.h);
+        engine().Frame();
+        EXPECT_FLOAT_EQ(cam->orthographicSize, s.size) << s.w << "x" << s.h;
+        EXPECT_NEAR(persp->transform()->localPosition().z, s.z, 1e-5) << s.w << "x" << s.h;
+    }
 }

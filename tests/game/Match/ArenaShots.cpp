@@ -1,7 +1,10 @@
 // Draws the arena's documentation screenshots in a window on the simulated clock, so every run
-// gives the same pictures: `arena_screenshots [OUT_DIR]` writes arena-hud.png (mid-match, the
-// leaderboard and the leader's crown), arena-boss-alert.png, arena-victory.png and
-// arena-defeat.png. Runs on a virtual X display when DISPLAY is unset. Not a test.
+// gives the same pictures: `arena_screenshots [--size WxH] [OUT_DIR]` writes
+// arena-first-match-hint.png (the card of an install's first match), arena-hud.png (mid-match,
+// the leaderboard and the leader's crown), arena-boss-alert.png, arena-victory.png,
+// arena-defeat.png and arena-play-level-4.png / -9.png (early in LEVEL 4 and LEVEL 9).
+// The window is 540 x 960 (the default window) unless --size says otherwise. Runs on a virtual
+// X display when DISPLAY is unset. Not a test.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -88,14 +91,22 @@ struct Shots {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // arena_screenshots [--overview] [OUT_DIR]: --overview draws each level from above instead.
+    // arena_screenshots [--overview] [--size WxH] [OUT_DIR]: --overview draws each level from
+    // above instead.
     bool overview = false;
     std::string out = "docs";
+    int width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--overview")
+        const std::string a = argv[i];
+        if (a == "--overview")
             overview = true;
-        else
-            out = argv[i];
+        else if (a == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 64 || height < 64) {
+                std::fprintf(stderr, "arena_screenshots: --size expects WxH, for example 1080x1920\n");
+                return 2;
+            }
+        } else
+            out = a;
     }
     std::filesystem::create_directories(out);
     render_test::XvfbDisplay display;
@@ -110,8 +121,8 @@ int main(int argc, char** argv) {
 
     std::string error;
     engine::WindowSettings ws;
-    ws.width = 540;
-    ws.height = 960;
+    ws.width = width;
+    ws.height = height;
     ws.vsync = false;
     auto window = engine::Window::Open(ws, error);
     if (!window) {
@@ -165,8 +176,13 @@ int main(int argc, char** argv) {
                 return;
             }
 
-            // Mid-match: a few credited kills (the key I) put the user's fighter on top, crowned.
+            // An install's first match: the how-to-play card holds the arena; a tap lets it go.
             eng.LoadSceneNow("Game_0");
+            s.RunFor(0.5);
+            bool ok = s.Take(out + "/arena-first-match-hint.png");
+            engine::Input::system().PushTap({540, 960});  // the middle of the logical screen
+            s.RunFor(0.1);
+            // Mid-match: a few credited kills (the key I) put the user's fighter on top, crowned.
             s.RunFor(1.0);
             for (int k = 0; k < 3; ++k) {
                 s.PressI();
@@ -186,7 +202,7 @@ int main(int argc, char** argv) {
                 return user != nullptr && !user->isDeath;
             };
             if (!alive()) std::printf("the user's fighter died before the first picture\n");
-            bool ok = s.Take(out + "/arena-hud.png");
+            ok = s.Take(out + "/arena-hud.png") && ok;
 
             // The last ordinary AI fighter falls: the boss drops in over the frozen arena.
             s.During([] {
@@ -221,6 +237,15 @@ int main(int argc, char** argv) {
             });
             s.RunFor(3.4);
             ok = s.Take(out + "/arena-defeat.png") && ok;
+
+            // Early in the snowy LEVEL 4 and the steel-blue LEVEL 9: every AI colour stands apart
+            // from the user's blue on ground of every colour.
+            for (int n : {3, 8}) {
+                engine::SceneManager::LoadScene("Game_" + std::to_string(n));
+                s.Frame();
+                s.RunFor(2.5);
+                ok = s.Take(out + "/arena-play-level-" + std::to_string(n + 1) + ".png") && ok;
+            }
             rc = ok ? 0 : 1;
             engine::RenderSystem::Get().SetBackend(nullptr);
         }();

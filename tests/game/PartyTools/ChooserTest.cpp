@@ -3,6 +3,8 @@
 // rule, the winner, the reset to waiting, and the keyboard.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -53,7 +55,9 @@ double PressTime(const PartyWorld& w) {
     return btn.empty() ? -1 : btn[0]["t"].get<double>();
 }
 
-UIClassic& Chooser() { return *UIClassic::instance; }
+UIClassic& Chooser() {
+    return *UIClassic::instance;
+}
 
 int LiveCircles() {
     int n = 0;
@@ -68,7 +72,8 @@ TEST(FingerChooser, CountdownHopsAndWinnerFollowTheDuration) {
         float countdown;
         size_t hops;
         double winnerAfter;  // seconds from the start press
-    } cases[] = {{5.0f, 9, 1.0 + 0.1 + 9 * 0.6 + 0.6}, {0.0f, 0, 1.0 + 0.1 + 0.6}, {1.0f, 2, 1.0 + 0.1 + 2 * 0.6 + 0.6}};
+    } cases[] = {
+        {5.0f, 9, 1.0 + 0.1 + 9 * 0.6 + 0.6}, {0.0f, 0, 1.0 + 0.1 + 0.6}, {1.0f, 2, 1.0 + 0.1 + 2 * 0.6 + 0.6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.countdown);
         PartyWorld w;
@@ -228,20 +233,27 @@ TEST(FingerChooser, ATouchThatStartsOverUIGetsItsCircleOnceOffIt) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "FingerChooser");  // released off the back button
 }
 
-TEST(FingerChooser, FingerIdsPastTheColourListWrapAround) {
+TEST(FingerChooser, FingersPastTheColourListGetHuesFarFromTheOnesInUse) {
     PartyWorld w;
     w.Open("FingerChooser");
     const size_t colours = Chooser().colors.size();
+    const int fingers = static_cast<int>(colours) + 6;
     std::string script;
-    for (size_t i = 0; i <= colours; ++i)
-        script += (i ? "," : "") + Touch(0.5, static_cast<int>(100 + i), "began", 100.0f + 80.0f * static_cast<float>(i), 1000);
+    for (int i = 0; i < fingers; ++i)
+        script += (i ? "," : "") + Touch(0.5 + 0.05 * i, 100 + i, "began", 80.0f + 55.0f * static_cast<float>(i), 1000);
     w.Script(script);
-    w.RunUntil(1);
-    ASSERT_EQ(LiveCircles(), static_cast<int>(colours) + 1);
-    const int last = static_cast<int>(colours);
-    EXPECT_EQ(Chooser().touchPairs.at(last).touchItem->circle->color, Chooser().colors[0]);
+    w.RunUntil(2);
+    ASSERT_EQ(LiveCircles(), fingers);
+    // The listed colours by finger id, then made-up ones: no two circles alike.
     EXPECT_EQ(Chooser().touchPairs.at(0).touchItem->circle->color, Chooser().colors[0]);
     EXPECT_EQ(Chooser().touchPairs.at(1).touchItem->circle->color, Chooser().colors[1]);
+    for (int a = 0; a < fingers; ++a)
+        for (int b = a + 1; b < fingers; ++b) {
+            const engine::Color ca = Chooser().touchPairs.at(a).touchItem->circle->color;
+            const engine::Color cb = Chooser().touchPairs.at(b).touchItem->circle->color;
+            const float d = std::fabs(ca.r - cb.r) + std::fabs(ca.g - cb.g) + std::fabs(ca.b - cb.b);
+            EXPECT_GT(d, 0.12f) << "fingers " << a << " and " << b;
+        }
 }
 
 TEST(FingerChooser, KeyboardStartsWithTwoHeldFingersResetsAndGoesBack) {

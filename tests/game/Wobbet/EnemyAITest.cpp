@@ -1,5 +1,7 @@
 // The AI fighter: chase and swing queries, junction snapping, the boss, kill pips, falling off
 // edges and giving up a blocked way.
+#include <cmath>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/SphereCollider.h"
@@ -47,6 +49,36 @@ TEST_F(EnemyAI, ChasesAFighterWhoseCollidersComeWithinFourUnits) {
             EXPECT_NEAR(ai->currentDestination().x, c.distance, 0.2f);
         }
         engine::Object::Destroy(t->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(EnemyAI, ChasesTheNearerOfTwoFightersInReachWhicheverCameFirst) {
+    struct Case {
+        const char* name;
+        bool userFirst;  // the user's fighter is created before the other one
+        float userX;     // roots on opposite sides of the AI, along x
+        float otherX;
+    };
+    for (const Case& c :
+         {Case{"user first, user nearer", true, 2.0f, -3.5f}, Case{"user first, other nearer", true, 3.5f, -2.0f},
+          Case{"other first, user nearer", false, 2.0f, -3.5f},
+          Case{"other first, other nearer", false, 3.5f, -2.0f}}) {
+        SCOPED_TRACE(c.name);
+        FighterTestAccess::ResetPath(*ai);
+        engine::GameObject* user = nullptr;
+        engine::GameObject* other = nullptr;
+        if (c.userFirst) user = Player({c.userX, 0, 0}, 180)->gameObject();
+        other = Enemy({c.otherX, 0, 0}, 180)->gameObject();
+        if (!c.userFirst) user = Player({c.userX, 0, 0}, 180)->gameObject();
+        Steps(1);
+        FighterTestAccess::ResetPath(*ai);
+        FighterTestAccess::ChaseTarget(*ai);
+        ASSERT_TRUE(ai->chasing());
+        const float nearerX = std::fabs(c.userX) < std::fabs(c.otherX) ? c.userX : c.otherX;
+        EXPECT_NEAR(ai->currentDestination().x, nearerX, 0.6f);
+        engine::Object::Destroy(user);
+        engine::Object::Destroy(other);
         Steps(1);
     }
 }

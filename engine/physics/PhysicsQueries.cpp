@@ -1,0 +1,243 @@
+// The physics world's queries: overlaps and rays.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ContactEvent.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/physics/detail/Shapes.h"
+#include "engine/physics/detail/WorldHelpers.h"
+
+namespace engine::physics_detail {
+
+// ------------------------------------------------------------------ queries
+
+bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
+    if (!c->c->enabled()) return false;
+    const int layer = c->c->gameObject()->layer & 31;
+    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
+    if (c->c->isTrigger()) {
+        if (q == QueryTriggerInteraction::Ignore) return false;
+        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
+    if (queryableStale_) {
+        queryable_.clear();
+        queryTree_.Clear();
+        movable_.clear();
+        staleEntries_.clear();
+        std::vector<ColliderState*> list;
+        for (auto& c : colliders_)
+            if (c->active && c->role != ColliderState::Role::None) list.push_back(c.get());
+        std::sort(list.begin(), list.end(),
+                  [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+        for (ColliderState* c : list) {
+            c->queryIndex = static_cast<int>(queryable_.size());
+            if (c->role != ColliderState::Role::Static) movable_.push_back(c->queryIndex);
+            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0, nullptr});
+        }
+        queryableStale_ = false;
+        ++boundsEpoch_;
+        for (QueryEntry& e : queryable_) Refit(e);
+        movedEpoch_ = boundsEpoch_;
+    }
+    return queryable_;
+}
+
+void WorldImpl::StaleBounds(const ColliderState& c) {
+    // An index left from an earlier list may point anywhere: it counts only where it leads back.
+    const auto i = static_cast<size_t>(c.queryIndex);
+    if (!queryableStale_ && c.queryIndex >= 0 && i < queryable_.size() && queryable_[i].s == &c) {
+        queryable_[i].epoch = 0;
+        staleEntries_.push_back(c.queryIndex);
+    }
+}
+
+void WorldImpl::RefreshBounds(QueryEntry& e) {
+    e.epoch = boundsEpoch_;
+    const ColliderState& c = *e.s;
+    const bool inWorld = c.role == ColliderState::Role::Part
+                             ? c.body && c.body->body && c.body->body->getBroadphaseHandle()
+                             : c.object && c.object->getBroadphaseHandle();
+    if (inWorld) {
+        c.shape->getAabb(c.WorldTransform(), e.lo, e.hi);
+    } else {
+        // Meets nothing.
+        e.lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        e.hi = -e.lo;
+    }
+}
+
+void WorldImpl::Refit(QueryEntry& e) {
+    RefreshBounds(e);
+    const bool meets = e.lo.x() <= e.hi.x();
+    if (meets && e.leaf) {
+        queryTree_.Fit(e.leaf, e.lo, e.hi);
+    } else if (meets) {
+        e.leaf = queryTree_.Insert(e.lo, e.hi, e.s->queryIndex);
+    } else if (e.leaf) {
+        queryTree_.Remove(e.leaf);
+        e.leaf = nullptr;
+    }
+}
+
+void WorldImpl::PrepareQueries() {
+    Queryable();
+    // A step may have moved every body; static colliders move only when game code moves them.
+    if (movedEpoch_ != boundsEpoch_) {
+        movedEpoch_ = boundsEpoch_;
+        for (int i : movable_) Refit(queryable_[static_cast<size_t>(i)]);
+    }
+    for (int i : staleEntries_) {
+        QueryEntry& e = queryable_[static_cast<size_t>(i)];
+        if (e.epoch != boundsEpoch_) Refit(e);
+    }
+    staleEntries_.clear();
+}
+
+namespace {
+/// Puts overlap results nearest first: by the distance from `centre` to each collider's transform
+/// position; equal distances keep the order they came in (creation order).
+void NearestFirst(std::vector<Collider*>& found, Vector3 centre) {
+    if (found.size() < 2) return;
+    struct Keyed {
+        float d2;
+        Collider* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(found.size());
+    for (Collider* c : found) keyed.push_back({(c->transform()->position() - centre).sqrMagnitude(), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
+    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].c;
+}
+}  // namespace
+
+template <class Test>
+std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask,
+                                              QueryTriggerInteraction q, Test&& test) {
+    std::vector<Collider*> out;
+    PrepareQueries();
+    // The tree's boxes are a little larger than the colliders' own: test those again, in creation order.
+    candidates_.clear();
+    queryTree_.Overlapping(lo, hi, candidates_);
+    std::sort(candidates_.begin(), candidates_.end());
+    for (int i : candidates_) {
+        QueryEntry& e = queryable_[static_cast<size_t>(i)];
+        if (!TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(e.s, mask, q)) continue;
+        if (test(*e.s)) out.push_back(e.s->c);
+    }
+    return out;
+}
+
+std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, QueryTriggerInteraction q) {
+    Sync(static_cast<std::uint32_t>(mask));
+    const btScalar r = std::max(radius, 0.0f);
+    const btVector3 c = ToBt(center);
+    std::vector<Collider*> found =
+        CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q,
+                    [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
+    NearestFirst(found, center);
+    return found;
+}
+
+std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
+                                             QueryTriggerInteraction q) {
+    Sync(static_cast<std::uint32_t>(mask));
+    const btVector3 h(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z));
+    const btTransform box(ToBt(orientation.normalized()), ToBt(center));
+    const btMatrix3x3 absBasis = box.getBasis().absolute();
+    const btVector3 extent(absBasis[0].dot(h), absBasis[1].dot(h), absBasis[2].dot(h));
+    std::vector<Collider*> found =
+        CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q,
+                    [&](const ColliderState& s) { return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h); });
+    NearestFirst(found, center);
+    return found;
+}
+
+namespace {
+/// The nearest hit of a ray along the colliders it is tried against one by one.
+struct NearestHit : btCollisionWorld::RayResultCallback {
+    ColliderState* current = nullptr;
+    ColliderState* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        // A ray that starts inside a collider does not see it.
+        if (r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            hit = current;
+            normal =
+                normalInWorldSpace ? r.m_hitNormalLocal : current->WorldTransform().getBasis() * r.m_hitNormalLocal;
+        }
+        return m_closestHitFraction;
+    }
+};
+}  // namespace
+
+bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int mask,
+                        QueryTriggerInteraction q) {
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !origin.isFinite()) return false;
+    Sync(static_cast<std::uint32_t>(mask));
+    const float dist = std::min(maxDistance, 1.0e5f);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    btVector3 invDir;
+    unsigned signs[3];
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+        invDir[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+        signs[i] = invDir[i] < btScalar(0);
+    }
+    const btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
+    NearestHit cb;
+    PrepareQueries();
+    candidates_.clear();
+    queryTree_.Crossed(from, to, candidates_);
+    std::sort(candidates_.begin(), candidates_.end());
+    for (int i : candidates_) {
+        // Only colliders whose box the ray crosses before the nearest hit so far get the exact
+        // test, in creation order (the first of equally near hits is kept).
+        QueryEntry& e = queryable_[static_cast<size_t>(i)];
+        const btVector3 box[2] = {e.lo, e.hi};
+        btScalar t = 0;
+        if (!btRayAabb2(from, invDir, signs, box, t, btScalar(0), cb.m_closestHitFraction)) continue;
+        ColliderState* s = e.s;
+        if (!Accepts(s, mask, q)) continue;
+        cb.current = s;
+        btCollisionObject* obj = s->role == ColliderState::Role::Part
+                                     ? static_cast<btCollisionObject*>(s->body->body.get())
+                                     : s->object.get();
+        btCollisionWorld::rayTestSingle(fromXf, toXf, obj, s->shape.get(), s->WorldTransform(), cb);
+    }
+    if (!cb.hit) return false;
+    if (hit) {
+        hit->distance = cb.m_closestHitFraction * dist;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = FromBt(cb.normal).normalized();
+        hit->collider = cb.hit->c;
+        hit->transform = cb.hit->c->transform();
+        hit->rigidbody = cb.hit->body ? cb.hit->body->rb : nullptr;
+    }
+    return true;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,242 @@
+// The physics world's sync: transforms written by game code followed down to bodies and colliders.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ContactEvent.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/physics/detail/Shapes.h"
+#include "engine/physics/detail/WorldHelpers.h"
+
+namespace engine::physics_detail {
+
+void WorldImpl::CheckBody(BodyState& b) {
+    if (!b.active || !b.body) return;
+    const Transform* t = b.rb->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st != b.stamp) {
+        b.stamp = st;
+        const Vector3 s = t->lossyScale();
+        if (s != b.scale) {
+            b.scale = s;
+            for (ColliderState* c : b.parts) MarkDirty(c);
+            for (ColliderState* c : b.triggers) MarkDirty(c);
+            for (JointState* j : b.joints) j->framesDirty = true;
+            b.shapeDirty = true;
+            structureDirty_ = true;
+        }
+        const int d = DepthOf(t);
+        if (d != b.depth) {
+            b.depth = d;
+            writeOrderDirty_ = true;
+        }
+        TeleportBody(b, PoseOf(t));
+    }
+    for (ColliderState* c : b.parts) CheckChild(b, c);
+    for (ColliderState* c : b.triggers) CheckChild(b, c);
+}
+
+void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
+    const Transform* t = b.rb->transform();
+    const Transform* ct = c->c->transform();
+    if (ct == t) return;
+    const std::uint64_t cs = ct->hierarchyStamp();
+    if (cs == c->stamp) return;
+    c->stamp = cs;
+    bool valid = true;
+    const Transform* walk = ct;
+    for (const Transform* expected : c->chain) {
+        if (walk != expected) {
+            valid = false;
+            break;
+        }
+        walk = walk->parent();
+    }
+    valid = valid && walk == t;
+    if (!valid || ct->lossyScale() != c->scale) {
+        MarkDirty(c);
+        return;
+    }
+    // Where the shape sits relative to the body now.
+    const Vector3 sc = c->scale;
+    const ColliderShape sh = c->c->shape();
+    const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
+    const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(objLocal, c->objLocal)) return;
+    if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
+        // A trigger that follows the body moved on it (an animated reach sphere): moving
+        // it is enough; rebuilding would take it out of the broadphase and put it back.
+        c->objLocal = objLocal;
+        c->local = b.comInv * objLocal;
+        const btTransform w = b.body->getWorldTransform() * c->local;
+        c->object->setWorldTransform(w);
+        c->object->setInterpolationWorldTransform(w);
+        StaleBounds(*c);
+        if (c->object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c->object.get());
+        return;
+    }
+    MarkDirty(c);
+}
+
+void WorldImpl::CheckStatic(ColliderState& c) {
+    if (!c.active || c.role != ColliderState::Role::Static) return;
+    const Transform* t = c.c->transform();
+    const std::uint64_t st = t->hierarchyStamp();
+    if (st == c.stamp) return;
+    c.stamp = st;
+    bool underBody = false;
+    for (const Transform* p = t; p; p = p->parent()) {
+        auto* rb = p->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->state_ && rb->state_->active) {
+            underBody = true;
+            break;
+        }
+    }
+    if (underBody || t->lossyScale() != c.scale) {
+        MarkDirty(&c);
+        return;
+    }
+    const ColliderShape sh = c.c->shape();
+    const btVector3 center(sh.center.x * c.scale.x, sh.center.y * c.scale.y, sh.center.z * c.scale.z);
+    const Pose pose = PoseOf(t) * Pose(btQuaternion::getIdentity(), center);
+    if (Close(pose, c.objLocal)) return;
+    c.objLocal = pose;
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    StaleBounds(c);
+    if (c.object->getBroadphaseHandle()) bw_.world->updateSingleAabb(c.object.get());
+}
+
+void WorldImpl::DetectTransformChanges() {
+    for (BodyState* b : writeOrder_) CheckBody(*b);
+    for (auto& c : colliders_) CheckStatic(*c);
+}
+
+void WorldImpl::BuildWatch() {
+    watch_.clear();
+    auto bit = [](const ColliderState* c) { return 1u << (c->c->gameObject()->layer & 31); };
+    for (BodyState* b : writeOrder_) {
+        if (!b->active || !b->body) continue;
+        b->layerBits = 0;
+        for (ColliderState* c : b->parts) b->layerBits |= bit(c);
+        for (ColliderState* c : b->triggers) b->layerBits |= bit(c);
+        const Transform* t = b->rb->transform();
+        watch_[t].bodies.push_back(b);
+        for (ColliderState* c : b->parts)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+        for (ColliderState* c : b->triggers)
+            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+    }
+    for (auto& c : colliders_)
+        if (c->active && c->role == ColliderState::Role::Static) {
+            c->layerBit = bit(c.get());
+            watch_[c->c->transform()].statics.push_back(c.get());
+        }
+    // Their ancestors too (with nothing on them), so that a walk down from a written transform
+    // enters only branches that lead somewhere and a write elsewhere (the UI) costs one look-up.
+    std::vector<const Transform*> watched;
+    watched.reserve(watch_.size());
+    for (const auto& [t, w] : watch_) watched.push_back(t);
+    for (const Transform* t : watched)
+        for (const Transform* p = t->parent(); p; p = p->parent()) watch_.try_emplace(p);
+    watchStale_ = false;
+    watchedHierarchy_ = Transform::hierarchyGeneration();
+}
+
+bool WorldImpl::DetectWrittenChanges() {
+    if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
+        return false;
+    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) BuildWatch();
+    // Each written transform and everything below it: what sits there is looked at before the
+    // next query that can meet it, and before the next step.
+    for (const Transform* w : Transform::written()) {
+        if (!w || !watch_.count(w)) continue;
+        walk_.assign(1, w);
+        while (!walk_.empty()) {
+            const Transform* t = walk_.back();
+            walk_.pop_back();
+            for (const Transform* child : t->children())
+                if (watch_.count(child)) walk_.push_back(child);
+            const Watch& here = watch_.find(t)->second;
+            auto mark = [&](BodyState* b) {
+                if (!b->pending) {
+                    b->pending = true;
+                    pendingBodies_.push_back(b);
+                }
+            };
+            for (BodyState* b : here.bodies) mark(b);
+            for (auto& [b, c] : here.children) mark(b);
+            for (ColliderState* c : here.statics)
+                if (!c->pending) {
+                    c->pending = true;
+                    pendingStatics_.push_back(c);
+                }
+        }
+    }
+    return true;
+}
+
+namespace {
+/// Looks at the waiting entries whose layers `mask` takes (in the order they were found) and
+/// keeps the rest waiting.
+template <class State, class Bits, class Check>
+void Drain(std::vector<State*>& waiting, std::uint32_t mask, Bits bits, Check check) {
+    std::size_t kept = 0;
+    for (State* s : waiting) {
+        if (bits(*s) & mask) {
+            s->pending = false;
+            check(*s);
+        } else {
+            waiting[kept++] = s;
+        }
+    }
+    waiting.resize(kept);
+}
+}  // namespace
+
+void WorldImpl::ProcessPending(std::uint32_t mask) {
+    // Only what the query can meet (all of it for a step).
+    Drain(
+        pendingBodies_, mask, [](const BodyState& b) { return b.layerBits; }, [this](BodyState& b) { CheckBody(b); });
+    Drain(
+        pendingStatics_, mask, [](const ColliderState& c) { return c.layerBit; },
+        [this](ColliderState& c) { CheckStatic(c); });
+}
+
+void WorldImpl::ClearPending() {
+    for (BodyState* b : pendingBodies_) b->pending = false;
+    for (ColliderState* c : pendingStatics_) c->pending = false;
+    pendingBodies_.clear();
+    pendingStatics_.clear();
+}
+
+void WorldImpl::Sync(std::uint32_t mask) {
+    if (Transform::currentStamp() != syncedStamp_) {
+        if (!DetectWrittenChanges()) {
+            ClearPending();
+            DetectTransformChanges();
+        }
+        fullScanPending_ = false;
+        syncedStamp_ = Transform::currentStamp();
+        Transform::ClearWritten();
+        writtenGeneration_ = Transform::writtenGeneration();
+    }
+    if (!pendingBodies_.empty() || !pendingStatics_.empty()) ProcessPending(mask);
+    if (structureDirty_) RebuildStructure();
+}
+
+}  // namespace engine::physics_detail
