@@ -23,7 +23,7 @@ namespace content {
 using engine::Color;
 
 void BuildArenaPause() {
-    engine::GameObject* canvasGo = ShellArt::Canvas("PauseCanvas", 40, false);
+    engine::GameObject* canvasGo = ShellArt::Canvas("PauseCanvas", 80, false);
     auto* menu = canvasGo->AddComponent<PauseMenu>();
     canvasGo->runsWhilePaused = true;
     engine::Transform* canvas = canvasGo->transform();
@@ -69,7 +69,7 @@ void BuildArenaPause() {
     });
     panel->SetActive(false);
 
-    engine::GameObject* settings = BuildSettingsScreen(45);
+    engine::GameObject* settings = BuildSettingsScreen(85);
     if (auto* sp = settings->GetComponent<SettingsPanel>())
         sp->onClosed = [b = engine::Ref<engine::Button>(buttons[3])] {
             if (auto* es = engine::EventSystem::current(); es && b) es->focus().SetFocus(b.get());
