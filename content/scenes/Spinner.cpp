@@ -26,6 +26,7 @@
 #include "game/PartyTools/Whirlo/WheelEditor.h"
 #include "game/PartyTools/Whirlo/WheelEntries.h"
 #include "game/PartyTools/Whirlo/WheelStore.h"
+#include "game/Tamsel/Audio/AudioState.h"
 
 namespace content {
 
@@ -112,6 +113,8 @@ void BuildSpinner() {
     sound->SetPlayOnAwake(false);
     sound->SetLoop(true);
     sound->SetVolume(0.8f);
+    // The whirr is an effect: it follows the sound toggle, muted from the start when sound is off.
+    wheel->gameObject()->AddComponent<Tamsel::AudioState>();
     // The pointer's tip rests on the sectors just inside the rim.
     Plain(ShellArt::Picture("Marker", canvas, PartyArt::Marker(), Color::white(), {0.5f, 0.5f},
                             {0, kWheelY + kWheelSize * 0.47f + 64}, {128, 160}));
