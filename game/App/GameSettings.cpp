@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/Tamsel/Audio/Audio.h"
 #include "game/Tamsel/Audio/MusicState.h"
@@ -45,6 +46,20 @@ bool GameSettings::colorBlindAid() {
 }
 bool GameSettings::showFps() {
     return PrefStore::GetBool("showFps", false);
+}
+
+engine::QualityMode GameSettings::graphicsQuality() {
+    engine::QualityMode mode = engine::QualityMode::Auto;
+    if (PrefStore::instance()->String.HasKey("graphicsQuality") &&
+        engine::ParseQualityMode(PrefStore::GetString("graphicsQuality", "auto"), mode))
+        return mode;
+    return engine::RenderSystem::Get().qualityMode();
+}
+
+void GameSettings::SetGraphicsQuality(engine::QualityMode mode) {
+    PrefStore::SetString("graphicsQuality", engine::ToString(mode));
+    engine::RenderSystem::Get().SetQualityMode(mode);
+    Changed();
 }
 
 void GameSettings::SetSoundVolume(float v) {
