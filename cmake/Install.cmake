@@ -84,6 +84,6 @@ install(FILES "${_out}/copyright" "${_out}/changelog.gz" DESTINATION "${WOBBET_D
 # that are the app's own once empty; never the player's data folder.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-          -P "${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake"
+          -DDESTDIR_FILE=${CMAKE_BINARY_DIR}/install_destdir.txt -P "${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake"
   COMMENT "Removing the installed files"
   VERBATIM)
