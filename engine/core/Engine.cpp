@@ -316,6 +316,7 @@ void Engine::RunRoutines(bool endOfFrame) {
     auto snapshot = routines_;
     for (auto& e : snapshot) {
         if (e->finished || e->stopped || !e->handle) continue;
+        if (gamePaused_ && !RunsNow(e->owner)) continue;
         bool done = false;
         try {
             done = WaitDone(e->handle.promise().wait, endOfFrame);
@@ -548,6 +549,8 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::DoLoad(int buildIndex) {
+    SetGamePaused(false);
+    gamePaused_ = false;  // the new scene runs at once
     for (EngineSystem* s : SystemSnapshot()) s->OnSceneUnloading(*activeScene_);
     TearDownScene(activeScene_.get());
     // Queued destroys of survivors still apply; those of freed objects were dropped above.
@@ -591,8 +594,13 @@ void Engine::Quit() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Frame() {
+    gamePaused_ = pauseWanted_;
+    if (gamePaused_) {
+        PausedFrame();
+        return;
+    }
     inFrame_ = true;
-    realtime_ = clock_->Now();
+    realtime_ = heldSeconds_ > 0 ? clock_->Minus(clock_->Now(), heldSeconds_) : clock_->Now();
     double unscaled = firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
     if (unscaled < 0) unscaled = 0;
     firstFrame_ = false;

@@ -69,6 +69,21 @@ public:
     /// Raises the app's pause hooks (paused = true on pause, false on resume).
     void Pause(bool paused);
     bool paused() const { return paused_; }
+    /// The game's own pause (a pause menu), unlike the app's pause: frames go on, but the game's
+    /// scaled and real-time clocks stand still (no wait, timer, tween, advert or delayed destroy
+    /// falls due), and only the behaviours of objects marked `runsWhilePaused` (and their
+    /// children) get their Start, Update, LateUpdate and routines; there are no fixed steps,
+    /// animation, navigation or tweens. Input, UI dispatch and drawing go on. When it ends the
+    /// game carries on as if the paused frames had never been: every clock reads what it read
+    /// before. No app pause hooks are raised. A scene load ends it.
+    void SetGamePaused(bool paused);
+    /// Whether the current frame is a paused one (a pause asked for takes effect from the next
+    /// frame, and so does its end).
+    bool gamePaused() const { return gamePaused_; }
+    /// Whether a game pause is on, or asked for from the next frame.
+    bool gamePauseWanted() const { return pauseWanted_; }
+    /// Real seconds spent in game pauses so far (the clock's reading minus the game's).
+    double gamePausedSeconds() const { return heldSeconds_; }
     /// Raises the app's quit hooks once and marks the run as quitting.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -204,6 +219,10 @@ private:
     template <class Call>
     void RunHook(HookList& list, Call&& call);
     void CallSafely(const char* hook, Behaviour* b, const std::function<void()>& f);
+    /// Whether `b` runs now: always, or while the game is paused only under `runsWhilePaused`.
+    bool RunsNow(Behaviour* b) const;
+    void PausedFrame();
+    void EachRunning(void (*hook)(Behaviour*), const char* name);
 
     std::unique_ptr<Clock> clock_;
     EngineSettings settings_;
@@ -260,6 +279,8 @@ private:
     bool inFixedStep_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
+    bool gamePaused_ = false, pauseWanted_ = false;
+    double heldSince_ = 0, heldSeconds_ = 0;  // clock readings: the game pause's start, its total
     bool quitRequested_ = false;
     bool tearingDown_ = false;
 
