@@ -31,8 +31,16 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
-    /// Headless runs show the first arena match's hint too (window runs show it once anyway).
+    /// Show the log's info lines on the console too (by default only warnings and errors).
+    bool verbose = false;
+    /// Headless and autopilot runs show the first arena match's hint too (window runs show it once anyway).
     bool firstMatchHint = false;
+    /// Window: picture quality ("auto", "high", "low"; empty = the stored choice), the frame
+    /// rate cap when vsync is off (0 = none), vsync, and a frame report written at the end.
+    std::string quality;
+    double maxFps = 120;
+    bool noVsync = false;
+    std::string frameReportFile;
 };
 
 /// Parses the command line; returns an exit code (>= 0) when the program should stop at once

@@ -9,6 +9,7 @@
 #   BENCH_ONLY="arena save rss"  run only these executables (bench_arena, bench_save) and/or the
 #                                memory measurement (rss)
 #   BENCH_RSS_SECONDS=150        simulated seconds of each memory-measured match
+#   BENCH_ONLY=window            the windowed frame rate only (scripts/bench-window.sh)
 #
 # Figures are for the machine it runs on; compare builds through the ratios measured inside one run.
 set -euo pipefail
@@ -75,4 +76,9 @@ echo
 "$BENCH_BUILD/bench/bench_report" --out bench/results.json --table bench/results.md "${inputs[@]}"
 echo
 echo "bench: wrote bench/results.json and bench/results.md"
+
+# The windowed frame rate last, alone: it measures the whole machine.
+if wanted window; then
+  ./scripts/bench-window.sh || failed=1
+fi
 exit "$failed"

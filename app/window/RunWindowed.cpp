@@ -8,8 +8,13 @@
 #include <memory>
 #include <thread>
 
+#include "app/window/FrameGraph.h"
+#include "app/window/FrameStats.h"
 #include "app/window/FullscreenKeys.h"
+#include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -17,6 +22,7 @@
 
 #if WOBBET_WINDOW_SDL_INPUT
 #include "engine/input/Input.h"
+#include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -65,9 +71,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false;
+        bool focusLost = false, minimized = false, scriptPaused = false, resized = false;
         auto updatePause = [&] {
-            const bool want = focusLost || minimized;
+            const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
         };
         window->AddListener([&](const engine::WindowEvent& ev) {
@@ -93,6 +99,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     updatePause();
                     break;
                 case T::Resized:
+                    resized = true;
                     FollowWindow(o, *win);
                     // The desktop may leave fullscreen by itself (a window manager's key).
                     engine::Screen::NoteFullscreen(win->fullscreen());
@@ -104,11 +111,14 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
 
 #if WOBBET_WINDOW_SDL_INPUT
         auto feed = std::make_shared<engine::SdlInput>();
+        // Game controllers, with hot-plug; closed before the engine goes.
+        auto pads = std::make_unique<engine::SdlGamepads>(*eng.GetOrAddSystem<engine::InputSystem>());
+        engine::SdlGamepads* padFeed = pads.get();
 #endif
         window->AddRawListener([&eng, win
 #if WOBBET_WINDOW_SDL_INPUT
                                 ,
-                                feed
+                                feed, padFeed
 #endif
         ](const SDL_Event& e) {
             if (IsFullscreenKey(e)) {
@@ -117,6 +127,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             }
 #if WOBBET_WINDOW_SDL_INPUT
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
+            padFeed->Feed(e, *input);
             const engine::Vector2 size = win->size();
             feed->Feed(e, *input,
                        engine::ScreenMapping::Fit(size.x, size.y, static_cast<float>(engine::Screen::width()),
@@ -128,20 +139,42 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         });
 
         engine::QuitSignals signals;
+        // The session ended under the window: save like any quit before the process goes.
+        engine::Window::SetDisplayLostHandler([&eng] {
+            std::fprintf(stderr, "wobbet: the display went away: saving and quitting\n");
+            if (!eng.quitRequested()) eng.Quit();
+            engine::Trace::Close();
+        });
+        // A requested screenshot that was not written fails the run (exit 1).
+        bool shotWritten = false;
+        const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
         try {
             setup(eng);
             if (o.showAfterSetup) {
                 FollowWindow(o, *win);
                 win->Show();
             }
+            FrameStats stats;
+            if (!o.frameReportFile.empty()) stats.Record(o.frameReportFrom);
+            QualityDriver quality(*rs, o.quality, o.autoQualityStart ? o.autoQualityStart() : engine::QualityTier::High,
+                                  o.targetFps);
+            quality.onAutoTier = o.onAutoQuality;
+            auto* graph = eng.GetOrAddSystem<FrameGraphSystem>();
+            graph->stats = &stats;
+            graph->onSceneLoaded = [&] { quality.Restart(eng.clock().Now()); };
             bool shotRequested = false;
             const auto minFrame = std::chrono::duration<double>(o.maxFps > 0 ? 1.0 / o.maxFps : 0.0);
+            auto lastFrameEnd = std::chrono::steady_clock::now();
             while (!eng.quitRequested()) {
                 const auto frameStart = std::chrono::steady_clock::now();
                 window->PumpEvents();
                 if (engine::QuitSignals::requested() && !eng.quitRequested()) {
                     std::fprintf(stderr, "wobbet: %s: saving and quitting\n", engine::QuitSignals::signalName());
                     eng.Quit();
+                }
+                if (o.scriptStep) {
+                    scriptPaused = o.scriptStep(eng);
+                    updatePause();
                 }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
@@ -151,22 +184,63 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     rs->Redraw();
                     window->Swap();
                     window->WaitEvents(100);
+                    lastFrameEnd = std::chrono::steady_clock::now();
                     continue;
                 }
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
                 }
+                if (resized) {
+                    // A new size costs differently: auto quality judges it afresh.
+                    quality.Restart(now);
+                    resized = false;
+                }
+                const long drawnBefore = rs->framesRendered();
                 eng.Frame();
+                const auto swapStart = std::chrono::steady_clock::now();
                 window->Swap();
+                const auto frameEnd = std::chrono::steady_clock::now();
                 if (shotRequested && !rs->screenshotPending()) break;
+                if (rs->framesRendered() != drawnBefore) {
+                    // A frame's own work: everything before the swap, and the GPU's share of the
+                    // swap where timer queries tell it (the rest of the swap may be the display).
+                    using Sec = std::chrono::duration<double>;
+                    const engine::FrameCost& cost = rs->backend().lastCost();
+                    FrameSample sample;
+                    sample.t = eng.clock().Now();
+                    sample.interval = Sec(frameEnd - lastFrameEnd).count();
+                    sample.work = Sec(swapStart - frameStart).count() +
+                                  (cost.gpuValid ? cost.gpuTotalMs() / 1000.0 : Sec(frameEnd - swapStart).count());
+                    sample.cost = cost;
+                    sample.tier = quality.tier();
+                    stats.Add(sample);
+                    quality.OnFrame(sample.t, sample.interval, sample.work);
+                }
+                lastFrameEnd = frameEnd;
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+            }
+            if (!o.screenshotFile.empty() && !shotWritten) {
+                std::fprintf(stderr, "wobbet: the screenshot %s was not written (%s)\n", o.screenshotFile.c_str(),
+                             shotRequested ? "see the error above" : "the run ended before --at");
+                exitCode = 1;
+            }
+            if (!o.frameReportFile.empty()) {
+                std::string reportError;
+                const engine::Vector2 size = window->size();
+                if (!stats.WriteReport(o.frameReportFile, o.sceneName, static_cast<int>(size.x),
+                                       static_cast<int>(size.y), quality.mode(), quality.tierChanges(), reportError)) {
+                    std::fprintf(stderr, "wobbet: %s\n", reportError.c_str());
+                    exitCode = 1;
+                }
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
+        engine::Window::SetDisplayLostHandler(nullptr);
+        rs->onScreenshot.Unsubscribe(shotToken);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);

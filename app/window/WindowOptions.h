@@ -28,8 +28,26 @@ struct WindowOptions {
     double screenshotAt = 0;
     /// End the run after this much real time (no quit hooks), if set.
     std::optional<double> seconds;
-    /// Highest frame rate when vsync does not pace the loop.
+    /// Called every loop turn before the frame, paused or not (the input script's events, its
+    /// pause, resume and quit included); returns whether the script holds the app paused.
+    std::function<bool(engine::Engine&)> scriptStep;
+    /// Highest frame rate when vsync does not pace the loop (0: no cap); the loop sleeps off the
+    /// rest of a frame that came early rather than spinning.
     double maxFps = 120;
+    /// Picture quality from the command line; unset follows the player's stored choice (the
+    /// render system's mode after `setup`).
+    std::optional<engine::QualityMode> quality;
+    /// Where auto quality starts (asked after `setup`, so a stored finding can be read there),
+    /// and where it tells a tier it settled on.
+    std::function<engine::QualityTier()> autoQualityStart;
+    std::function<void(engine::QualityTier)> onAutoQuality;
+    /// The frame rate auto quality holds.
+    double targetFps = 60;
+    /// Write a frame report (JSON) at the end of the run, of the frames from `frameReportFrom`
+    /// seconds of real time on.
+    std::string frameReportFile;
+    double frameReportFrom = 3;
+    std::string sceneName;
 };
 
 }  // namespace app

@@ -1,8 +1,16 @@
 #include "content/prefabs/Services.h"
 
+#if HAVE_WOBBET_APP_SHELL
+#include "game/App/SettingsApplier.h"
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "game/Tamsel/Audio/AudioInitiator.h"
+#if HAVE_WOBBET_APP_SHELL && HAVE_WOBBET_SERVICES
+#include "content/prefabs/HouseAdCard.h"
+#include "engine/services/AdOverlay.h"
+#endif
 #if HAVE_WOBBET_TAMSEL_ADS
 #include "game/Tamsel/Ads/AdUnitAdsInitiator.h"
 #include "game/Tamsel/Ads/VideoAdsInitiator.h"
@@ -23,8 +31,15 @@ namespace content {
 engine::GameObject* PlaceServices(ServicesOptions options) {
     // One construction scope: every creation hook runs once the whole object is set up.
     engine::ConstructionScope scope;
+#if HAVE_WOBBET_APP_SHELL && HAVE_WOBBET_SERVICES
+    // House adverts promote the app's own modes with its own art.
+    engine::AdOverlay::SetCardPainter(PaintHouseAdCard);
+#endif
     auto* go = engine::GameObject::Create("Services");
     go->AddComponent<Tamsel::AudioInitiator>();
+#if HAVE_WOBBET_APP_SHELL
+    go->AddComponent<SettingsApplier>();  // volumes and the frame-rate label, in every scene
+#endif
 #if HAVE_WOBBET_TAMSEL_ADS
     // The video initiator first: the banner component's poll runs on it.
     go->AddComponent<Tamsel::VideoAdsInitiator>();

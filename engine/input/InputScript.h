@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace engine {
 
 /// One timed event of an input script (times are real seconds since start-up).
 struct InputScriptEvent {
-    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text };
+    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text, PadButton, PadAxis, PadConnect, PadRemove };
     double t = 0;
     Kind kind = Kind::Touch;
     int id = 0;                    ///< touch id
@@ -16,8 +17,12 @@ struct InputScriptEvent {
     Vector2 position;              ///< touch / click
     std::string name;              ///< button object name, joystick name, app event, typed text
     KeyCode key = KeyCode::None;
-    bool down = false;             ///< key phase
-    Vector2 value;                 ///< joystick
+    bool down = false;  ///< key phase
+    Vector2 value;      ///< joystick
+    int pad = 0;        ///< pad events: the pad's id
+    PadButton padButton = PadButton::Count;
+    PadAxis padAxis = PadAxis::Count;
+    float axisValue = 0;  ///< pad axis; pad connect: `down` is whether it rumbles
 };
 
 /// A parsed input script: {"events":[...]} sorted by time (stable for equal times).
@@ -25,7 +30,10 @@ struct InputScript {
     std::vector<InputScriptEvent> events;
     /// Parses a script; throws DataError naming `file`, the position and the reason.
     static InputScript Parse(const std::string& text, const std::string& file);
+    /// Reads and parses a script file: only a regular file (a FIFO or a device is refused without
+    /// blocking) of at most kMaxBytes; every refusal is a DataError naming the file.
     static InputScript Load(const std::string& path);
+    static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 };
 
 /// Replays a script into an input system; app events (pause, resume, quit) go to `onApp`.
@@ -37,6 +45,8 @@ public:
     /// The time of the next undelivered event, or a negative value when none is left.
     double nextTime() const;
     bool finished() const { return next_ >= script_.events.size(); }
+    /// The time of the script's last event, or a negative value for an empty script.
+    double lastTime() const { return script_.events.empty() ? -1.0 : script_.events.back().t; }
 
 private:
     InputScript script_;

@@ -5,6 +5,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/FrameCost.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -107,6 +109,15 @@ public:
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) { return false; }
     /// Shows the last drawn picture again (a paused window); false when there is none.
     virtual bool RepaintLast() { return false; }
+    /// How frames are drawn from the next one on (the null backend only remembers it).
+    virtual void SetQuality(const RenderQuality& quality) { quality_ = quality; }
+    virtual const RenderQuality& quality() const { return quality_; }
+    /// Where the last frame went, by pass (all zero for the null backend).
+    virtual const FrameCost& lastCost() const { return cost_; }
+
+private:
+    RenderQuality quality_;
+    FrameCost cost_;
 };
 
 }  // namespace engine

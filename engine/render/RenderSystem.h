@@ -48,6 +48,11 @@ public:
     bool drawing() const { return drawing_; }
     void SetDrawing(bool on) { drawing_ = on; }
 
+    /// The player's choice of picture quality (default auto); a window's frame driver follows it
+    /// from the next frame on, and the backend reports what it draws with (`backend().quality()`).
+    QualityMode qualityMode() const { return qualityMode_; }
+    void SetQualityMode(QualityMode mode) { qualityMode_ = mode; }
+
     /// The 2D list of the frame being built.
     DrawList2D& drawList() { return drawList_; }
     /// The 2D list drawn by the last frame (for inspection: its texture pointers may outlive
@@ -96,6 +101,7 @@ private:
     RenderFrame lastFrame_;
     long framesRendered_ = 0;
     bool drawing_ = true;
+    QualityMode qualityMode_ = QualityMode::Auto;
     std::string screenshotPath_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;

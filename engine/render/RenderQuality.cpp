@@ -1,0 +1,70 @@
+#include "engine/render/RenderQuality.h"
+
+namespace engine {
+
+RenderQuality RenderQuality::ForTier(QualityTier tier) {
+    RenderQuality q;
+    q.tier = tier;
+    switch (tier) {
+        case QualityTier::High:
+            break;
+        case QualityTier::Medium:
+            q.msaaSamples = 0;
+            break;
+        case QualityTier::Low:
+            q.msaaSamples = 0;
+            q.shadowMapSize = 1024;
+            q.cheapLighting = true;
+            q.sceneScale = 0.75f;
+            break;
+        case QualityTier::Lowest:
+            q.msaaSamples = 0;
+            q.shadowMapSize = 1024;
+            q.cheapLighting = true;
+            q.sceneScale = 0.5f;
+            break;
+    }
+    return q;
+}
+
+QualityTier TierOf(QualityMode mode) {
+    return mode == QualityMode::Low ? QualityTier::Low : QualityTier::High;
+}
+
+const char* ToString(QualityMode mode) {
+    switch (mode) {
+        case QualityMode::Auto:
+            return "auto";
+        case QualityMode::High:
+            return "high";
+        case QualityMode::Low:
+            return "low";
+    }
+    return "auto";
+}
+
+const char* ToString(QualityTier tier) {
+    switch (tier) {
+        case QualityTier::Lowest:
+            return "lowest";
+        case QualityTier::Low:
+            return "low";
+        case QualityTier::Medium:
+            return "medium";
+        case QualityTier::High:
+            return "high";
+    }
+    return "high";
+}
+
+bool ParseQualityMode(const std::string& text, QualityMode& out) {
+    for (QualityMode m : {QualityMode::Auto, QualityMode::High, QualityMode::Low}) {
+        if (text == ToString(m)) {
+            out = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine
