@@ -31,6 +31,8 @@ struct AppOptions {
     /// Headless debug switch: check every fighter's bone poses for NaN each frame (`pose` events
     /// in the trace) and print a summary with the slowest frame's wall time to standard error.
     bool checkPoses = false;
+    /// Show the log's info lines on the console too (by default only warnings and errors).
+    bool verbose = false;
     /// Headless runs show the first arena match's hint too (window runs show it once anyway).
     bool firstMatchHint = false;
     /// Window: picture quality ("auto", "high", "low"; empty = the stored choice), the frame

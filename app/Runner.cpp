@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -21,6 +23,9 @@
 namespace app {
 
 namespace {
+constexpr double kNoLimitEnd = 10.0;  // seconds, a run with neither a limit nor a script
+constexpr double kAfterScript = 2.0;  // seconds after the input script's last event
+
 std::string KnownScenes(const engine::Engine& e) {
     std::string s;
     for (auto& sc : e.buildList()) s += (s.empty() ? "" : ", ") + sc.name;
@@ -71,6 +76,17 @@ int RunHeadless(const AppOptions& o) {
         });
     }
 
+    // Without a limit a headless run ends 2 s after the script's last event (also when the script
+    // leaves the app paused), or at 10 s without a script: like a run ended by --seconds.
+    std::optional<double> end;
+    if (!o.seconds && !o.frames) {
+        end = kNoLimitEnd;
+        if (scripted)
+            end = std::max(0.0, scripted->lastTime()) + kAfterScript;
+        else
+            std::fprintf(stderr, "wobbet: no --seconds, --frames or --input given: stopping at 10 s\n");
+    }
+
     // SIGINT, SIGTERM and SIGHUP run the quit step, as a scripted quit does.
     engine::QuitSignals signals;
 
@@ -97,18 +113,23 @@ int RunHeadless(const AppOptions& o) {
                 if (eng.quitRequested()) break;
             }
             clock->Tick();
-            if (!o.seconds && !o.frames && !scripted && !paused) {
-                // Without a limit a headless run would never end: default to 10 s of simulated time.
-                if (clock->Now() >= 10.0 - 1e-9) break;
-            }
+            if (end && clock->Now() >= *end - 1e-9) break;
         }
+    } catch (const engine::DataError& e) {
+        // A level file refused at its scene's load: bad content, like a bad settings asset.
+        std::fprintf(stderr, "wobbet: bad content: %s\n", e.what());
+        exitCode = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wobbet: %s\n", e.what());
         exitCode = 1;
     }
     if (poses) std::fprintf(stderr, "wobbet: %s\n", poses->Summary().c_str());
     // Ending by --seconds/--frames is like a killed app: nothing more reaches the trace.
-    engine::Trace::Close();
+    std::string traceError;
+    if (!engine::Trace::Close(&traceError)) {
+        std::fprintf(stderr, "wobbet: %s\n", traceError.c_str());
+        if (exitCode == 0) exitCode = 1;
+    }
     engine::Debug::SetConsole(false);
     return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -48,8 +49,20 @@ int RunWindowMode(const AppOptions& o) {
     // Bad input files stop the app before a window opens.
     std::unique_ptr<engine::InputScript> script;
     if (int rc = ReadStartupFiles(o, script); rc >= 0) return rc;
+    // The script's pause, resume and quit act as they do headless: frames stop (real time runs
+    // on), frames go on, the quit hooks run and the run ends.
     std::shared_ptr<engine::ScriptedInput> scripted;
-    if (script) scripted = std::make_shared<engine::ScriptedInput>(std::move(*script), [](const std::string&) {});
+    bool scriptPaused = false;
+    engine::Engine* running = nullptr;
+    if (script)
+        scripted = std::make_shared<engine::ScriptedInput>(std::move(*script), [&](const std::string& ev) {
+            if (ev == "pause")
+                scriptPaused = true;
+            else if (ev == "resume")
+                scriptPaused = false;
+            else if (ev == "quit" && running && !running->quitRequested())
+                running->Quit();
+        });
 
     WindowOptions w = WindowOptionsFor(o);
     w.maxFps = o.maxFps;
@@ -62,6 +75,11 @@ int RunWindowMode(const AppOptions& o) {
     // Only a person's run remembers the window (a scripted or screenshot run leaves it alone).
     const bool remember = o.inputFile.empty() && o.screenshotFile.empty();
     const bool restore = remember && o.windowWidth <= 0;
+    if (scripted)
+        w.scriptStep = [&](engine::Engine& eng) {
+            scripted->Deliver(eng.clock().Now(), *eng.GetOrAddSystem<engine::InputSystem>());
+            return scriptPaused;
+        };
     const auto seed = o.seed.value_or(
         static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
     engine::RunConfig::current().seed = seed;
@@ -74,16 +92,17 @@ int RunWindowMode(const AppOptions& o) {
         ApplyStoredQualityChoice(eng);
         const std::string start = o.scene.empty() ? content::kStartScene : o.scene;
         if (eng.BuildIndexOf(start) < 0) throw std::runtime_error("unknown scene '" + start + "'");
+        running = &eng;
         engine::Window* win = engine::Window::current();
         if (restore && win) WindowPlacement::Restore(*win);
         if (w.screenFollowsWindow && win) engine::Screen::FollowWindow(win->size().x, win->size().y);
-        if (scripted) {
-            auto* input = eng.GetOrAddSystem<engine::InputSystem>();
-            input->AddFeeder([scripted, &eng](engine::InputSystem& in) { scripted->Deliver(eng.clock().Now(), in); });
-        }
         eng.LoadSceneNow(start);
     });
-    engine::Trace::Close();
+    std::string traceError;
+    if (!engine::Trace::Close(&traceError)) {
+        std::fprintf(stderr, "wobbet: %s\n", traceError.c_str());
+        return rc == 0 ? 1 : rc;
+    }
     return rc;
 }
 

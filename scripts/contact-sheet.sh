@@ -17,6 +17,7 @@ for scene in $SCENES; do
   case "$scene" in
     Game_*|Sandbox) extra=(--autopilot --seed 2); at=6 ;;
     Launch) extra=(); at=1.5 ;;
+    Home) extra=(); at=5 ;;
     *) extra=(); at=3 ;;
   esac
   for size in $SIZES; do

@@ -13,6 +13,7 @@
 #include "app/window/FullscreenKeys.h"
 #include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +21,6 @@
 #include "engine/render/Window.h"
 
 #if WOBBET_WINDOW_SDL_INPUT
-#include "engine/input/Input.h"
 #include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
@@ -70,9 +70,9 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false;
+        bool focusLost = false, minimized = false, scriptPaused = false, resized = false;
         auto updatePause = [&] {
-            const bool want = focusLost || minimized;
+            const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
         };
         window->AddListener([&](const engine::WindowEvent& ev) {
@@ -98,6 +98,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     updatePause();
                     break;
                 case T::Resized:
+                    resized = true;
                     FollowWindow(o, *win);
                     // The desktop may leave fullscreen by itself (a window manager's key).
                     engine::Screen::NoteFullscreen(win->fullscreen());
@@ -137,6 +138,15 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         });
 
         engine::QuitSignals signals;
+        // The session ended under the window: save like any quit before the process goes.
+        engine::Window::SetDisplayLostHandler([&eng] {
+            std::fprintf(stderr, "wobbet: the display went away: saving and quitting\n");
+            if (!eng.quitRequested()) eng.Quit();
+            engine::Trace::Close();
+        });
+        // A requested screenshot that was not written fails the run (exit 1).
+        bool shotWritten = false;
+        const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
         try {
             setup(eng);
             if (o.showAfterSetup) {
@@ -161,6 +171,10 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     std::fprintf(stderr, "wobbet: %s: saving and quitting\n", engine::QuitSignals::signalName());
                     eng.Quit();
                 }
+                if (o.scriptStep) {
+                    scriptPaused = o.scriptStep(eng);
+                    updatePause();
+                }
                 if (eng.quitRequested()) break;
                 const double now = eng.clock().Now();
                 if (o.seconds && now >= *o.seconds) break;
@@ -175,6 +189,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 if (!o.screenshotFile.empty() && !shotRequested && now >= o.screenshotAt) {
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
+                }
+                if (resized) {
+                    // A new size costs differently: auto quality judges it afresh.
+                    quality.Restart(now);
+                    resized = false;
                 }
                 const long drawnBefore = rs->framesRendered();
                 eng.Frame();
@@ -201,6 +220,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                 const auto spent = std::chrono::steady_clock::now() - frameStart;
                 if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
             }
+            if (!o.screenshotFile.empty() && !shotWritten) {
+                std::fprintf(stderr, "wobbet: the screenshot %s was not written (%s)\n", o.screenshotFile.c_str(),
+                             shotRequested ? "see the error above" : "the run ended before --at");
+                exitCode = 1;
+            }
             if (!o.frameReportFile.empty()) {
                 std::string reportError;
                 const engine::Vector2 size = window->size();
@@ -214,6 +238,8 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
+        engine::Window::SetDisplayLostHandler(nullptr);
+        rs->onScreenshot.Unsubscribe(shotToken);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.
         rs->SetBackend(nullptr);

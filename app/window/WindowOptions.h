@@ -28,6 +28,9 @@ struct WindowOptions {
     double screenshotAt = 0;
     /// End the run after this much real time (no quit hooks), if set.
     std::optional<double> seconds;
+    /// Called every loop turn before the frame, paused or not (the input script's events, its
+    /// pause, resume and quit included); returns whether the script holds the app paused.
+    std::function<bool(engine::Engine&)> scriptStep;
     /// Highest frame rate when vsync does not pace the loop (0: no cap); the loop sleeps off the
     /// rest of a frame that came early rather than spinning.
     double maxFps = 120;

@@ -29,6 +29,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/FormatError.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -312,6 +314,120 @@ void FitRamps(Level& l) {
     }
 }
 
+namespace {
+
+// Ranges of a level's numbers: wide enough for retuned islands and big benchmark arenas (eighty
+// fighters and more), narrow enough that a stray digit or 1e39 stops the load with its field.
+constexpr float kMaxCoord = 2000;  // units from the origin, every axis
+constexpr float kMaxSize = 2000;   // footprint sides, bar lengths, zone radii
+constexpr float kMinHeight = -100, kMaxHeight = 200;
+constexpr float kMaxYaw = 3600;  // degrees
+constexpr float kMaxRampForce = 1e5f;
+constexpr float kMaxSpinSpeed = 180;  // degrees per physics step
+constexpr float kMaxDelay = 3600;     // seconds
+constexpr size_t kMaxFighters = 1000, kMaxPieces = 10000;
+
+void InRange(const Level& l, const std::string& field, float v, float lo, float hi) {
+    if (!(v >= lo && v <= hi)) {
+        std::ostringstream ss;
+        ss << "must be between " << lo << " and " << hi << " (found " << v << ")";
+        Fail(l, field, ss.str());
+    }
+}
+void Above0(const Level& l, const std::string& field, float v, float hi) {
+    if (!(v > 0 && v <= hi)) {
+        std::ostringstream ss;
+        ss << "must be above 0 and at most " << hi << " (found " << v << ")";
+        Fail(l, field, ss.str());
+    }
+}
+void PointInRange(const Level& l, const std::string& field, Point p) {
+    InRange(l, field + "[x]", p.x, -kMaxCoord, kMaxCoord);
+    InRange(l, field + "[y]", p.y, -kMaxCoord, kMaxCoord);
+    InRange(l, field + "[z]", p.z, -kMaxCoord, kMaxCoord);
+}
+void ExtentInRange(const Level& l, const std::string& field, Extent e) {
+    Above0(l, field + "[0]", e.w, kMaxSize);
+    Above0(l, field + "[1]", e.d, kMaxSize);
+}
+template <class T>
+void CountInRange(const Level& l, const char* field, const std::vector<T>& list, size_t most) {
+    if (list.size() > most)
+        Fail(l, field, "at most " + std::to_string(most) + " entries (found " + std::to_string(list.size()) + ")");
+}
+
+/// Every number of the level within its range, before any layout check reads it.
+void CheckRanges(const Level& l) {
+    CountInRange(l, "enemies", l.enemies, kMaxFighters);
+    CountInRange(l, "floors", l.floors, kMaxPieces);
+    CountInRange(l, "holes", l.holes, kMaxPieces);
+    CountInRange(l, "platforms", l.platforms, kMaxPieces);
+    CountInRange(l, "ramps", l.ramps, kMaxPieces);
+    CountInRange(l, "obstacles", l.obstacles, kMaxPieces);
+    CountInRange(l, "spinners", l.spinners, kMaxPieces);
+    CountInRange(l, "props", l.props, kMaxPieces);
+    CountInRange(l, "spawners", l.spawners, kMaxPieces);
+    CountInRange(l, "waypoints", l.waypoints, kMaxPieces);
+    CountInRange(l, "forks", l.forks, kMaxPieces);
+    for (size_t i = 0; i < l.floors.size(); ++i) {
+        const std::string f = Indexed("floors", i);
+        PointInRange(l, f + ".center", l.floors[i].center);
+        ExtentInRange(l, f + ".size", l.floors[i].size);
+        InRange(l, f + ".top", l.floors[i].top, kMinHeight, kMaxHeight);
+        InRange(l, f + ".yaw", l.floors[i].yaw, -kMaxYaw, kMaxYaw);
+    }
+    for (size_t i = 0; i < l.holes.size(); ++i) {
+        PointInRange(l, Indexed("holes", i) + ".center", l.holes[i].center);
+        ExtentInRange(l, Indexed("holes", i) + ".size", l.holes[i].size);
+    }
+    for (size_t i = 0; i < l.platforms.size(); ++i) {
+        const std::string f = Indexed("platforms", i);
+        PointInRange(l, f + ".center", l.platforms[i].center);
+        ExtentInRange(l, f + ".size", l.platforms[i].size);
+        InRange(l, f + ".height", l.platforms[i].height, kMinHeight, kMaxHeight);
+    }
+    for (size_t i = 0; i < l.ramps.size(); ++i) {
+        const Ramp& r = l.ramps[i];
+        const std::string f = Indexed("ramps", i);
+        PointInRange(l, f + ".from", r.from);
+        PointInRange(l, f + ".to", r.to);
+        Above0(l, f + ".width", r.width, kMaxSize);
+        InRange(l, f + ".fromY", r.fromY, kMinHeight, kMaxHeight);
+        InRange(l, f + ".toY", r.toY, kMinHeight, kMaxHeight);
+        InRange(l, f + ".forceUp", r.forceUp, 0, kMaxRampForce);
+        InRange(l, f + ".forceDown", r.forceDown, 0, kMaxRampForce);
+    }
+    for (size_t i = 0; i < l.obstacles.size(); ++i) {
+        const Obstacle& o = l.obstacles[i];
+        const std::string f = Indexed("obstacles", i);
+        PointInRange(l, f + ".at", o.at);
+        ExtentInRange(l, f + ".size", o.size);
+        Above0(l, f + ".height", o.height, kMaxHeight);
+        InRange(l, f + ".yaw", o.yaw, -kMaxYaw, kMaxYaw);
+    }
+    for (size_t i = 0; i < l.spinners.size(); ++i) {
+        const Spinner& sp = l.spinners[i];
+        const std::string f = Indexed("spinners", i);
+        PointInRange(l, f + ".at", sp.at);
+        Above0(l, f + ".length", sp.length, kMaxSize);
+        InRange(l, f + ".height", sp.height, kMinHeight, kMaxHeight);
+        InRange(l, f + ".speed", sp.speed, -kMaxSpinSpeed, kMaxSpinSpeed);
+        InRange(l, f + ".yaw", sp.yaw, -kMaxYaw, kMaxYaw);
+    }
+    for (size_t i = 0; i < l.props.size(); ++i) PointInRange(l, Indexed("props", i) + ".at", l.props[i].at);
+    for (size_t i = 0; i < l.spawners.size(); ++i)
+        InRange(l, Indexed("spawners", i) + ".delay", l.spawners[i].delay, 0, kMaxDelay);
+    for (size_t i = 0; i < l.waypoints.size(); ++i) {
+        PointInRange(l, Indexed("waypoints", i) + ".at", l.waypoints[i].at);
+        InRange(l, Indexed("waypoints", i) + ".radius", l.waypoints[i].radius, -kMaxSize, kMaxSize);
+    }
+    for (size_t i = 0; i < l.forks.size(); ++i) PointInRange(l, Indexed("forks", i), l.forks[i]);
+    PointInRange(l, "player", l.player);
+    for (size_t i = 0; i < l.enemies.size(); ++i) PointInRange(l, Indexed("enemies", i), l.enemies[i]);
+}
+
+}  // namespace
+
 void Validate(const Level& l) {
     if (l.floors.empty()) Fail(l, "floors", "needs at least one floor");
     if (l.waypoints.empty()) Fail(l, "waypoints", "needs at least one waypoint (every roaming point comes from one)");
@@ -364,15 +480,30 @@ void Validate(const Level& l) {
                                   ": the name or colour pool is shorter than the fighters; entries will repeat");
 }
 
+namespace {
+/// A level file's text: a regular file of at most 4 MiB (a FIFO or a device is refused, not waited on).
+std::string ReadLevelText(const std::filesystem::path& path) {
+    constexpr std::size_t kMaxLevelBytes = std::size_t{4} << 20;
+    try {
+        const std::vector<std::uint8_t> bytes = engine::ReadWholeFile(path, kMaxLevelBytes);
+        return {bytes.begin(), bytes.end()};
+    } catch (const engine::FormatError& e) {
+        throw engine::DataError(path.string(), "",
+                                std::string(e.what()) + " (levels are regular files of at most 4 MiB)");
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory)
+            throw engine::DataError(path.string(), "", "level file not found");
+        throw engine::DataError(path.string(), "", "cannot read the level file: " + e.code().message());
+    }
+}
+}  // namespace
+
 Level LoadLevel(const std::string& sceneName) {
     const std::filesystem::path path = std::filesystem::path(LevelFolder()) / (sceneName + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::DataError(path.string(), "", "level file not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
     Level level;
-    engine::FromJsonText(ss.str(), level, path.string());
+    engine::FromJsonText(ReadLevelText(path), level, path.string());
     level.file = path.string();
+    CheckRanges(level);
     AddMoats(level);
     FitRamps(level);
     Validate(level);

@@ -7,6 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "game/Tamsel/Audio/AudioInitiator.h"
+#if HAVE_WOBBET_APP_SHELL && HAVE_WOBBET_SERVICES
+#include "content/prefabs/HouseAdCard.h"
+#include "engine/services/AdOverlay.h"
+#endif
 #if HAVE_WOBBET_TAMSEL_ADS
 #include "game/Tamsel/Ads/AdUnitAdsInitiator.h"
 #include "game/Tamsel/Ads/VideoAdsInitiator.h"
@@ -27,6 +31,10 @@ namespace content {
 engine::GameObject* PlaceServices(ServicesOptions options) {
     // One construction scope: every creation hook runs once the whole object is set up.
     engine::ConstructionScope scope;
+#if HAVE_WOBBET_APP_SHELL && HAVE_WOBBET_SERVICES
+    // House adverts promote the app's own modes with its own art.
+    engine::AdOverlay::SetCardPainter(PaintHouseAdCard);
+#endif
     auto* go = engine::GameObject::Create("Services");
     go->AddComponent<Tamsel::AudioInitiator>();
 #if HAVE_WOBBET_APP_SHELL

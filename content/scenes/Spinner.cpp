@@ -26,6 +26,7 @@
 #include "game/PartyTools/Whirlo/WheelEditor.h"
 #include "game/PartyTools/Whirlo/WheelEntries.h"
 #include "game/PartyTools/Whirlo/WheelStore.h"
+#include "game/Tamsel/Audio/AudioState.h"
 
 namespace content {
 
@@ -112,6 +113,8 @@ void BuildSpinner() {
     sound->SetPlayOnAwake(false);
     sound->SetLoop(true);
     sound->SetVolume(0.8f);
+    // The whirr is an effect: it follows the sound toggle, muted from the start when sound is off.
+    wheel->gameObject()->AddComponent<Tamsel::AudioState>();
     // The pointer's tip rests on the sectors just inside the rim.
     Plain(ShellArt::Picture("Marker", canvas, PartyArt::Marker(), Color::white(), {0.5f, 0.5f},
                             {0, kWheelY + kWheelSize * 0.47f + 64}, {128, 160}));
@@ -162,9 +165,13 @@ void BuildSpinner() {
     ui->resultColors = colors;
     ui->sectorCount = sectors;
     ui->fastDur = 5.0f;
-    // 16..28 rad/s: 920 to 1600 degrees per second, a spin of about 8.5 to 9 seconds in all.
+    // 16..27.82 rad/s: 917 to 1594 degrees per second, a spin of about 8.5 to 9 seconds in all.
+    // The wheel's whole travel grows in step with the push (274.1 degrees per rad/s), so this range
+    // spans exactly nine turns (4356 to 7596 degrees): every final angle, and so every sector,
+    // is equally likely. (A range of 16..28 spanned 9.14 turns and favoured the 50 degrees the
+    // extra part of a turn covers by a ninth; `party_fairness travel` measures it.)
     ui->minForce = 16.0f;
-    ui->maxForce = 28.0f;
+    ui->maxForce = 27.82f;
     ui->resultColor = swatch;
     ui->spinBtn = spin;
     ui->spinResultText = label;

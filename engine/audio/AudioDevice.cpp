@@ -1,7 +1,12 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -12,6 +17,32 @@
 namespace engine {
 namespace {
 constexpr int kChannels = 2;
+
+/// Silences standard error while the sound libraries probe for a device: without a sound card
+/// ALSA and OpenAL print a dozen lines of their own; the one warning below says it all. Set
+/// ALSOFT_LOGLEVEL to see them.
+class QuietProbe {
+public:
+    QuietProbe() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietProbe() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 template <class F>
 F Proc(ALCdevice* device, const char* name) {
@@ -44,12 +75,15 @@ ALuint AudioDevice::Impl::BufferFor(const AudioClip& clip) {
 AudioDevice::AudioDevice(AudioDeviceSettings settings) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     if (settings.mode == AudioDeviceMode::Auto) {
-        d.device = alcOpenDevice(nullptr);
-        if (d.device) {
-            d.context = alcCreateContext(d.device, nullptr);
-            if (!d.context) {
-                alcCloseDevice(d.device);
-                d.device = nullptr;
+        {
+            const QuietProbe quiet;
+            d.device = alcOpenDevice(nullptr);
+            if (d.device) {
+                d.context = alcCreateContext(d.device, nullptr);
+                if (!d.context) {
+                    alcCloseDevice(d.device);
+                    d.device = nullptr;
+                }
             }
         }
         if (d.device) {
@@ -61,7 +95,7 @@ AudioDevice::AudioDevice(AudioDeviceSettings settings) : impl_(std::make_unique<
                 d.resumeDevice = Proc<LPALCDEVICERESUMESOFT>(d.device, "alcDeviceResumeSOFT");
             }
         } else {
-            Debug::LogWarning("audio: no output device opens; mixing into memory instead");
+            Debug::LogWarning("audio: no sound device found; the game plays on silently");
         }
     }
     if (!d.device) {
@@ -78,11 +112,12 @@ AudioDevice::AudioDevice(AudioDeviceSettings settings) : impl_(std::make_unique<
         d.rate = settings.sampleRate;
         if (!formatSupported(d.device, d.rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
             alcCloseDevice(d.device);
-            throw AudioError("audio: the in-memory device cannot mix float stereo at " + std::to_string(d.rate) + " Hz");
+            throw AudioError("audio: the in-memory device cannot mix float stereo at " + std::to_string(d.rate) +
+                             " Hz");
         }
         // No limiter and no head-related filtering: what is mixed is the plain sum of the voices.
         std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                     ALC_FLOAT_SOFT, ALC_FREQUENCY, d.rate};
+                                     ALC_FLOAT_SOFT,           ALC_FREQUENCY,   d.rate};
         if (alcIsExtensionPresent(d.device, "ALC_SOFT_HRTF")) attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
         if (alcIsExtensionPresent(d.device, "ALC_SOFT_output_limiter"))
             attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});

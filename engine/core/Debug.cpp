@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 struct LogState {
     bool console = true;
+    LogLevel consoleLevel = LogLevel::Warning;
     int next = 1;
     std::map<int, Debug::Listener> listeners;
 };
@@ -21,9 +22,12 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -52,7 +56,8 @@ std::string Debug::RenderColorTags(std::string_view text, bool ansi) {
                         int r = HexDigit(hex[0]) * 16 + HexDigit(hex[1]);
                         int g = HexDigit(hex[2]) * 16 + HexDigit(hex[3]);
                         int b = HexDigit(hex[4]) * 16 + HexDigit(hex[5]);
-                        out += "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
+                        out +=
+                            "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
                     }
                     ++depth;
                     i = close + 1;
@@ -74,7 +79,7 @@ std::string Debug::RenderColorTags(std::string_view text, bool ansi) {
 void Debug::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::string t(text);
-    if (s.console) {
+    if (s.console && level >= s.consoleLevel) {
         static const bool tty = isatty(fileno(stderr));
         std::string shown = RenderColorTags(t, tty);
         const char* prefix = level == LogLevel::Error ? "[error] " : (level == LogLevel::Warning ? "[warning] " : "");
@@ -105,5 +110,8 @@ int Debug::AddListener(Listener l) {
 }
 void Debug::RemoveListener(int token) { State().listeners.erase(token); }
 void Debug::SetConsole(bool on) { State().console = on; }
+void Debug::SetConsoleLevel(LogLevel lowest) {
+    State().consoleLevel = lowest;
+}
 
 }  // namespace engine

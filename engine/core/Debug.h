@@ -23,6 +23,9 @@ public:
     static void RemoveListener(int token);
     /// Console output on or off (on by default; tests may silence it).
     static void SetConsole(bool on);
+    /// The lowest level shown on the console (default Warning: info lines reach only the trace and
+    /// the listeners; `--verbose` shows them too).
+    static void SetConsoleLevel(LogLevel lowest);
     /// Converts "<color=#rrggbb[aa]>x</color>" tags to ANSI colours (or strips them when `ansi` is false).
     static std::string RenderColorTags(std::string_view text, bool ansi);
 };

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/StaticReset.h"
-
-#ifndef WOBBET_SOURCE_CONTENT_DIR
-#define WOBBET_SOURCE_CONTENT_DIR "content"
-#endif
+#include "engine/platform/Files.h"
+#include "engine/platform/FormatError.h"
 
 namespace engine {
 
@@ -39,18 +39,38 @@ std::filesystem::path Resources::contentRoot() { return folder().parent_path(); 
 std::filesystem::path Resources::folder() {
     if (!Folder().empty()) return Folder();
     if (const char* env = std::getenv("WOBBET_CONTENT"); env && *env) return std::filesystem::path(env) / "resources";
-    return std::filesystem::path(WOBBET_SOURCE_CONTENT_DIR) / "resources";
+    return ContentFolder::Root() / "resources";
 }
 
 bool Resources::ReadText(const std::filesystem::path& p, std::string& out) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return false;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return false;
+    try {
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(p, kMaxAssetBytes);
+        out.assign(bytes.begin(), bytes.end());
+    } catch (const FormatError& e) {
+        throw DataError(p.string(), "", e.what());  // a FIFO, a device, a folder or too large
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory) return false;  // a dangling link
+        throw DataError(p.string(), "", "cannot read the file: " + e.code().message());
+    }
     return true;
+}
+
+FieldCheck::FieldCheck(const ScriptableObject& asset)
+    : file_((Resources::folder() / (asset.name + ".json")).string()) {}
+
+void FieldCheck::Fail(const std::string& field, const std::string& reason) const {
+    throw DataError(file_, field, reason);
+}
+
+void FieldCheck::Fail(const std::string& field, double value, double min, double max) const {
+    auto show = [](double v) {
+        std::ostringstream ss;
+        ss << std::setprecision(6) << v;
+        return ss.str();
+    };
+    Fail(field, "must be between " + show(min) + " and " + show(max) + " (found " + show(value) + ")");
 }
 
 void Resources::UnloadAll() { Cache().clear(); }
@@ -73,15 +93,23 @@ std::vector<std::string> Resources::registeredAssets() {
 
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::boolean:
+            return "true/false";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 

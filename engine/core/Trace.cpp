@@ -1,7 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -13,12 +15,19 @@ namespace {
 struct TraceState {
     std::FILE* file = nullptr;
     bool ownsFile = false;
+    /// The first write failure since Open ("" while every write went through).
+    std::string error;
+    std::string path;
     int next = 1;
     std::map<int, Trace::Listener> listeners;
 };
 TraceState& State() {
     static TraceState s;
     return s;
+}
+void Failed(TraceState& s, int err) {
+    if (s.error.empty())
+        s.error = "cannot write the trace to " + s.path + ": " + (err ? std::strerror(err) : "write error");
 }
 }  // namespace
 
@@ -33,20 +42,26 @@ void Trace::Open(const std::string& path) {
         if (!s.file) throw std::runtime_error("cannot open trace file " + path);
         s.ownsFile = true;
     }
+    s.path = path == "-" ? "standard output" : path;
+    s.error.clear();
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string* error) {
     auto& s = State();
     if (s.file) {
-        std::fflush(s.file);
-        if (s.ownsFile) std::fclose(s.file);
+        if (std::fflush(s.file) != 0 || std::ferror(s.file)) Failed(s, errno);
+        if (s.ownsFile && std::fclose(s.file) != 0) Failed(s, errno);
     }
     s.file = nullptr;
     s.ownsFile = false;
+    const bool ok = s.error.empty();
+    if (error) *error = s.error;
+    s.error.clear();
+    return ok;
 }
 
 void Trace::Flush() {
-    if (State().file) std::fflush(State().file);
+    if (State().file && std::fflush(State().file) != 0) Failed(State(), errno);
 }
 
 bool Trace::enabled() { return State().file || !State().listeners.empty(); }
@@ -65,7 +80,7 @@ void Trace::Emit(std::string_view ev, const Json& fields) {
     if (s.file) {
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), s.file);
+        if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size()) Failed(s, errno);
     }
     if (!s.listeners.empty()) {
         auto copy = s.listeners;

@@ -15,7 +15,8 @@ class Trace {
 public:
     /// Opens the trace to a file, or to standard output for "-". Throws on failure.
     static void Open(const std::string& path);
-    static void Close();
+    /// Closes the trace; false (and `error` says why) when any write since Open failed.
+    static bool Close(std::string* error = nullptr);
     static void Flush();
     /// Whether anyone (a file or a listener) receives events.
     static bool enabled();

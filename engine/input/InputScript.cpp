@@ -1,10 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/Json.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/FormatError.h"
 
 namespace engine {
 
@@ -102,13 +103,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     try {
         root = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file, "", "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
+        throw DataError(file, "",
+                        "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
     } catch (const nlohmann::json::exception& e) {
         // The parser reports some malformed numbers (1e999) as out_of_range, not parse_error.
         throw DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     Reader r{file};
-    if (!root.is_object()) r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
+    if (!root.is_object())
+        r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
     auto evs = root.find("events");
     if (evs == root.end()) r.fail("events", "missing");
     if (!evs->is_array()) r.fail("events", std::string("expected a list, found ") + JsonTypeName(*evs));
@@ -130,12 +133,18 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             if (id < 0 || id > 1000 || id != static_cast<int>(id)) r.fail(w + ".id", "expected a whole number 0..1000");
             ev.id = static_cast<int>(id);
             std::string ph = r.text(o, "phase", w);
-            if (ph == "began") ev.phase = TouchPhase::Began;
-            else if (ph == "moved") ev.phase = TouchPhase::Moved;
-            else if (ph == "stationary") ev.phase = TouchPhase::Stationary;
-            else if (ph == "ended") ev.phase = TouchPhase::Ended;
-            else if (ph == "cancelled" || ph == "canceled") ev.phase = TouchPhase::Canceled;
-            else r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
+            if (ph == "began")
+                ev.phase = TouchPhase::Began;
+            else if (ph == "moved")
+                ev.phase = TouchPhase::Moved;
+            else if (ph == "stationary")
+                ev.phase = TouchPhase::Stationary;
+            else if (ph == "ended")
+                ev.phase = TouchPhase::Ended;
+            else if (ph == "cancelled" || ph == "canceled")
+                ev.phase = TouchPhase::Canceled;
+            else
+                r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
             ev.position = {r.pixels(o, "x", w), r.pixels(o, "y", w)};
         } else if (auto c = e.find("click"); c != e.end()) {
             const std::string w = where + ".click";
@@ -185,12 +194,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path, "", "cannot read the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (ss.str().size() > (64u << 20)) throw DataError(path, "", "file too large");
-    return Parse(ss.str(), path);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxBytes);
+    } catch (const FormatError& e) {
+        throw DataError(path, "",
+                        std::string(e.what()) + " (scripts are regular files of at most " +
+                            std::to_string(kMaxBytes >> 20) + " MiB)");
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw DataError(path, "", "cannot read the file: " + e.code().message());
+    }
+    return Parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 ScriptedInput::ScriptedInput(InputScript script, std::function<void(const std::string&)> onApp)

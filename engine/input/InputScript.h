@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct InputScript {
     std::vector<InputScriptEvent> events;
     /// Parses a script; throws DataError naming `file`, the position and the reason.
     static InputScript Parse(const std::string& text, const std::string& file);
+    /// Reads and parses a script file: only a regular file (a FIFO or a device is refused without
+    /// blocking) of at most kMaxBytes; every refusal is a DataError naming the file.
     static InputScript Load(const std::string& path);
+    static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 };
 
 /// Replays a script into an input system; app events (pause, resume, quit) go to `onApp`.
@@ -41,6 +45,8 @@ public:
     /// The time of the next undelivered event, or a negative value when none is left.
     double nextTime() const;
     bool finished() const { return next_ >= script_.events.size(); }
+    /// The time of the script's last event, or a negative value for an empty script.
+    double lastTime() const { return script_.events.empty() ? -1.0 : script_.events.back().t; }
 
 private:
     InputScript script_;

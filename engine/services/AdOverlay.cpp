@@ -25,6 +25,11 @@ const Color kBannerColor{0.98f, 0.74f, 0.16f, 1.0f};
 const Color kTextColor{0.96f, 0.96f, 0.98f, 1.0f};
 const Color kDarkText{0.12f, 0.12f, 0.14f, 1.0f};
 
+AdOverlay::CardPainter& Painter() {
+    static AdOverlay::CardPainter painter;
+    return painter;
+}
+
 RectTransform* RectOf(GameObject* go) { return dynamic_cast<RectTransform*>(go->transform()); }
 
 Text* AddLabel(GameObject* parent, const std::string& name, float fontSize, Color color) {
@@ -47,6 +52,7 @@ struct AdOverlay::Impl {
     Ref<Text> caption;
     Ref<Text> countdown;
     Ref<GameObject> closeButton;
+    Ref<GameObject> card;
     std::function<void()> onClose;
     std::vector<Ref<GameObject>> bannerObjects;
 
@@ -104,8 +110,29 @@ struct AdOverlay::Impl {
 AdOverlay::AdOverlay() : impl_(std::make_unique<Impl>()) {}
 AdOverlay::~AdOverlay() = default;
 
+void AdOverlay::SetCardPainter(CardPainter painter) {
+    Painter() = std::move(painter);
+}
+
 void AdOverlay::ShowAdvert(const std::string& titleText, const std::string& captionText) {
+    ShowAdvert(titleText, captionText, "", "", 0);
+}
+
+void AdOverlay::ShowAdvert(const std::string& titleText, const std::string& captionText, const std::string& network,
+                           const std::string& placement, int shown) {
     impl_->Build();
+    if (impl_->card) Object::Destroy(impl_->card.get());
+    impl_->card = nullptr;
+    const bool painted = static_cast<bool>(Painter());
+    if (painted) {
+        GameObject* card = GameObject::Create<RectTransform>("AdCard", impl_->panel->transform());
+        RectOf(card)->Stretch();
+        card->transform()->SetAsFirstSibling();  // under the countdown and the close button
+        impl_->card = card;
+        Painter()(card, network, placement, shown);
+    }
+    impl_->title->gameObject()->SetActive(!painted);
+    impl_->caption->gameObject()->SetActive(!painted);
     impl_->title->text = titleText;
     impl_->caption->text = captionText;
     impl_->onClose = nullptr;
@@ -142,12 +169,15 @@ void AdOverlay::SetBanners(const std::vector<BannerStrip>& strips) {
     for (const BannerStrip& s : strips) {
         const bool top = s.position == AdPosition::Top;
         const float height = static_cast<float>(s.size.height) * kUnitsPerDp;
-        const float width = s.size.width < 0 ? 0.0f : std::min(static_cast<float>(s.size.width) * kUnitsPerDp, kReferenceWidth);
+        const float width =
+            s.size.width < 0 ? 0.0f : std::min(static_cast<float>(s.size.width) * kUnitsPerDp, kReferenceWidth);
         GameObject* go = GameObject::Create<RectTransform>("AdBanner", impl_->bannerLayer->transform());
         RectTransform* rt = RectOf(go);
         const float edge = top ? 1.0f : 0.0f;
-        if (s.size.width < 0) rt->SetAnchors({0.0f, edge}, {1.0f, edge});
-        else rt->SetAnchors({0.5f, edge}, {0.5f, edge});
+        if (s.size.width < 0)
+            rt->SetAnchors({0.0f, edge}, {1.0f, edge});
+        else
+            rt->SetAnchors({0.5f, edge}, {0.5f, edge});
         rt->SetPivot({0.5f, edge});
         rt->SetSizeDelta({width, height});
         rt->SetAnchoredPosition({0.0f, top ? -topUsed : bottomUsed});

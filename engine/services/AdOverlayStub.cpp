@@ -8,7 +8,9 @@ struct AdOverlay::Impl {};
 
 AdOverlay::AdOverlay() = default;
 AdOverlay::~AdOverlay() = default;
+void AdOverlay::SetCardPainter(CardPainter) {}
 void AdOverlay::ShowAdvert(const std::string&, const std::string&) {}
+void AdOverlay::ShowAdvert(const std::string&, const std::string&, const std::string&, const std::string&, int) {}
 void AdOverlay::SetCountdown(int) {}
 void AdOverlay::ShowCloseButton(std::function<void()>) {}
 void AdOverlay::HideAdvert() {}

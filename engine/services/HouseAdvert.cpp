@@ -34,7 +34,7 @@ bool HouseAdvert::Open(Request request) {
     lastShownSeconds_ = secondsLeft();
     std::string title = "AD";
     std::string caption = request_.network + " / " + request_.placement;
-    system_.overlay().ShowAdvert(title, caption);
+    system_.overlay().ShowAdvert(title, caption, request_.network, request_.placement, shown_);
     BlockGameInput(true);
     system_.overlay().SetCountdown(lastShownSeconds_);
     return true;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/services/ServicesSystem.h"
 
 namespace engine {
@@ -53,13 +53,7 @@ void SocialSdk::AppendToLog() {
     namespace fs = std::filesystem;
     try {
         const fs::path folder = DataFolder::Path();
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        std::ofstream out(folder / logFileName(), std::ios::app);
-        if (!out) {
-            Debug::LogWarning("social SDK: cannot write " + (folder / logFileName()).string());
-            return;
-        }
+        CreateFolders(folder);
         const std::time_t wall = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm utc{};
         gmtime_r(&wall, &utc);
@@ -68,7 +62,8 @@ void SocialSdk::AppendToLog() {
         char line[128];
         std::snprintf(line, sizeof line, "%s activate t=%.3f frame=%ld\n", stamp, Time::realtimeSinceStartupAsDouble(),
                       Time::frameCount());
-        out << line;
+        // Never through a link or into a FIFO: either is an error here.
+        AppendToFile(folder / logFileName(), line);
     } catch (const std::exception& e) {
         Debug::LogWarning(std::string("social SDK: no activation log: ") + e.what());
     }

@@ -11,6 +11,12 @@ const GameConfig::Data& GameConfig::Get() {
 }
 
 void GameConfig::OnLoaded() {
+    // Ranges wide enough for retuned levels; a stray exponent (1e39) stops the load.
+    engine::FieldCheck(*this)
+        .Range("data.attackForce", data.attackForce, 0.0f, 1e6f)
+        .Range("data.obstacleForce", data.obstacleForce, 0.0f, 1e6f)
+        .Range("data.bonusForcePerKill", data.bonusForcePerKill, 0.0f, 1000.0f)
+        .Range("data.bonusSizePerKill", data.bonusSizePerKill, 0.0f, 10.0f);
     // Before any template is registered (a bare unit test) names cannot be checked.
     if (Templates::names().empty()) return;
     const std::string file = name + ".json";

@@ -45,11 +45,13 @@ inline std::string Slurp(const std::string& path) {
 }
 
 /// Runs the wobbet binary with `args` (each argument single-quoted for the shell), tracing into a file.
-inline Result Run(const std::vector<std::string>& args, const std::string& workDir) {
+/// With `timeoutSeconds` a run still going then is killed (exit code 137): a hang fails the test.
+inline Result Run(const std::vector<std::string>& args, const std::string& workDir, int timeoutSeconds = 0) {
     Result r;
     const std::string tracePath = workDir + "/trace.jsonl", outPath = workDir + "/out.txt",
                       errPath = workDir + "/err.txt";
-    std::string cmd = "'" WOBBET_BIN "'";
+    std::string cmd = timeoutSeconds > 0 ? "timeout -s KILL " + std::to_string(timeoutSeconds) + " '" WOBBET_BIN "'"
+                                         : std::string("'" WOBBET_BIN "'");
     bool hasTrace = false;
     for (auto& a : args) {
         if (a == "--trace") hasTrace = true;

@@ -1,5 +1,7 @@
 #include "tools/wobbet-save/SaveTool.h"
 
+#include "WobbetVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -83,8 +85,10 @@ void CompareMembers(const engine::Json& defaults, const engine::Json& given, con
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         const std::string path = at.empty() ? it.key() : at + "." + it.key();
         auto g = given.find(it.key());
-        if (g == given.end()) missing.push_back(path);
-        else CompareMembers(*it, *g, path, missing, unknown);
+        if (g == given.end())
+            missing.push_back(path);
+        else
+            CompareMembers(*it, *g, path, missing, unknown);
     }
     for (auto it = given.begin(); it != given.end(); ++it)
         if (!defaults.contains(it.key())) unknown.push_back(at.empty() ? it.key() : at + "." + it.key());
@@ -114,7 +118,8 @@ Decoded DecodeFile(const std::string& file, const FileStore::Settings& settings)
     try {
         return {form, FileStore::Decode(bytes, form, settings)};
     } catch (const std::exception& e) {
-        throw BadInput(std::string(form == SaveForm::Encrypted ? "encrypted" : "plain") + " form, unreadable: " + e.what());
+        throw BadInput(std::string(form == SaveForm::Encrypted ? "encrypted" : "plain") +
+                       " form, unreadable: " + e.what());
     }
 }
 
@@ -126,7 +131,11 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
     CLI::App app{"Inspect and write Wobbet save files", "wobbet-save"};
     std::string resources;
     app.add_option("--resources", resources, "settings folder holding Device.json (default: the app's)");
+    app.set_version_flag("--version", WOBBET_VERSION_LINE("wobbet-save"),
+                         "print the version and source revision and exit");
     app.require_subcommand(1);
+    // --resources may also follow the subcommand: its options fall through to this level.
+    app.fallthrough();
 
     std::string decodeFile, decodeType;
     auto* decode = app.add_subcommand("decode", "print a record's JSON (plain or encrypted file)");
@@ -148,6 +157,9 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         err << "wobbet-save: " << e.what() << "\n" << app.help();
@@ -196,7 +208,8 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
                     kind.read(d.json, file);
                 } catch (const std::exception& e) {
                     if (*check) {
-                        out << file << ": unreadable: " << FormName(d.form) << " form, not a " << type << " record: " << e.what() << "\n";
+                        out << file << ": unreadable: " << FormName(d.form) << " form, not a " << type
+                            << " record: " << e.what() << "\n";
                         return 2;
                     }
                     throw BadInput(std::string(FormName(d.form)) + " form, not a " + type + " record: " + e.what());
@@ -256,6 +269,8 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
             throw BadInput(e.what());
         }
         try {
+            // Temporaries of earlier runs that died while writing this file go first.
+            engine::RemoveStaleTemporaries(encodeFile);
             engine::WriteFileAtomic(encodeFile, bytes);
         } catch (const std::exception& e) {
             err << "wobbet-save: cannot write " << encodeFile << ": " << e.what() << "\n";

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/VideoAdNetwork.h"
 #include "engine/ui/Image.h"
+#include "game/Tamsel/Ads/AdAssignment.h"
 #include "game/Tamsel/Ads/VideoAds.h"
 
 namespace {
@@ -36,7 +37,9 @@ engine::Routine UIAdLoader::Load() {
             t += step;
         } else {
             if (unlocked) t += step;
-            if (engine::VideoAdNetwork::IsReady(Tamsel::VideoAds::videoPlacementId) && !unlocked) {
+            // No advert in a run's first 30 seconds: a young run's bar simply finishes.
+            const bool startupOver = engine::Time::realtimeSinceStartup() >= Tamsel::AdAssignment::adsFreq;
+            if (!unlocked && startupOver && engine::VideoAdNetwork::IsReady(Tamsel::VideoAds::videoPlacementId)) {
                 engine::VideoAdNetwork::Show(Tamsel::VideoAds::videoPlacementId);
                 engine::Debug::Log("SHOW VIDEO");
             }

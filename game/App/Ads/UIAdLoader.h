@@ -9,8 +9,8 @@ class Image;
 
 /// The one-time advert loader: the first time its scene starts in a run it freezes the game
 /// (time scale 0), fills a progress bar over about `adDur` real seconds, tries a video-network
-/// advert once the bar is at 80 %, finishes the bar and unfreezes. Later scenes with a loader
-/// show nothing.
+/// advert once the bar is at 80 % (only once the run is 30 s old: no advert in a run's first
+/// 30 seconds), finishes the bar and unfreezes. Later scenes with a loader show nothing.
 ///
 /// A loader that goes away mid-run (its object deactivated or destroyed, its scene unloaded)
 /// sets the time scale back to 1 and hides its panel, so no later scene stays frozen; it does

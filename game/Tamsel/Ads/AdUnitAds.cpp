@@ -61,17 +61,24 @@ void UnsubscribeBanner(engine::BannerView& view, BannerTokens& tokens) {
 }  // namespace
 
 void AdUnitAds::OnLoaded() {
-    const std::pair<const char*, const std::string*> ids[] = {
-        {"bannerTopAndroid", &bannerTopAndroid},       {"bannerBottomAndroid", &bannerBottomAndroid},
-        {"interstitialAndroid", &interstitialAndroid}, {"rewardVideoAndroid", &rewardVideoAndroid},
-        {"bannerTopIOS", &bannerTopIOS},               {"bannerBottomIOS", &bannerBottomIOS},
-        {"interstitialIOS", &interstitialIOS},         {"rewardVideoIOS", &rewardVideoIOS}};
+    const std::pair<const char*, const std::string*> ids[] = {{"bannerTopAndroid", &bannerTopAndroid},
+                                                              {"bannerBottomAndroid", &bannerBottomAndroid},
+                                                              {"interstitialAndroid", &interstitialAndroid},
+                                                              {"rewardVideoAndroid", &rewardVideoAndroid},
+                                                              {"bannerTopIOS", &bannerTopIOS},
+                                                              {"bannerBottomIOS", &bannerBottomIOS},
+                                                              {"interstitialIOS", &interstitialIOS},
+                                                              {"rewardVideoIOS", &rewardVideoIOS}};
+    engine::FieldCheck(*this)
+        .Range("bannerTopSize", static_cast<int>(bannerTopSize), 0, static_cast<int>(AdSize::MEDIUM_RECTANGLE))
+        .Range("bannerBottomSize", static_cast<int>(bannerBottomSize), 0, static_cast<int>(AdSize::MEDIUM_RECTANGLE));
     const std::string file = (engine::Resources::folder() / (resourceName() + ".json")).string();
     for (const auto& [field, id] : ids) {
         if (id->empty()) continue;
         if (!Validate(*id)) throw engine::DataError(file, field, "an ad-unit id has no spaces");
         if (static_cast<int>(id->size()) != adUnitIdLength)
-            throw engine::DataError(file, field, "an ad-unit id is " + std::to_string(adUnitIdLength) + " characters long");
+            throw engine::DataError(file, field,
+                                    "an ad-unit id is " + std::to_string(adUnitIdLength) + " characters long");
     }
 }
 
@@ -141,7 +148,8 @@ bool AdUnitAds::Show(const std::vector<AdType>& types) {
                     interstitialAd->Show();
                     Monetization::Log(String::color("SHOW INTERSTITIAL", "FF0000"));
                 } else {
-                    Monetization::Log("INTERSTITIAL wasn't loaded." + (interstitialAd ? interstitialAd->ToString() : ""));
+                    Monetization::Log("INTERSTITIAL wasn't loaded." +
+                                      (interstitialAd ? interstitialAd->ToString() : ""));
                 }
                 break;
             case AdType::BANNER_BOTTOM:
@@ -159,7 +167,9 @@ bool AdUnitAds::Hide(const std::vector<AdType>& types) {
     bool result = false;
     for (AdType type : types) {
         switch (type) {
-            case AdType::INTERSTITIAL: Monetization::LogWarning("Can't hide INTERSTITIAL"); break;
+            case AdType::INTERSTITIAL:
+                Monetization::LogWarning("Can't hide INTERSTITIAL");
+                break;
             case AdType::BANNER_BOTTOM:
                 if (!result) result = HideBanner(bannerBottomAd);
                 break;
@@ -174,9 +184,15 @@ bool AdUnitAds::Hide(const std::vector<AdType>& types) {
 void AdUnitAds::Create(const std::vector<AdType>& types) {
     for (AdType type : types) {
         switch (type) {
-            case AdType::BANNER_TOP: BANNER_TOP_OnAdClosed(); break;
-            case AdType::BANNER_BOTTOM: BANNER_BOTTOM_OnAdClosed(); break;
-            case AdType::INTERSTITIAL: INTERSTITIAL_OnAdClosed(); break;
+            case AdType::BANNER_TOP:
+                BANNER_TOP_OnAdClosed();
+                break;
+            case AdType::BANNER_BOTTOM:
+                BANNER_BOTTOM_OnAdClosed();
+                break;
+            case AdType::INTERSTITIAL:
+                INTERSTITIAL_OnAdClosed();
+                break;
         }
     }
 }
@@ -219,11 +235,16 @@ std::string AdUnitAds::GetBanner(engine::AdPosition position) {
 
 engine::AdUnitSize AdUnitAds::GetAdSize(AdSize size) {
     switch (size) {
-        case AdSize::BANNER: return engine::AdUnitSize::Banner();
-        case AdSize::SMART_BANNER: return engine::AdUnitSize::SmartBanner();
-        case AdSize::IAB_BANNER: return engine::AdUnitSize::IABBanner();
-        case AdSize::LEADERBOARD: return engine::AdUnitSize::Leaderboard();
-        case AdSize::MEDIUM_RECTANGLE: return engine::AdUnitSize::MediumRectangle();
+        case AdSize::BANNER:
+            return engine::AdUnitSize::Banner();
+        case AdSize::SMART_BANNER:
+            return engine::AdUnitSize::SmartBanner();
+        case AdSize::IAB_BANNER:
+            return engine::AdUnitSize::IABBanner();
+        case AdSize::LEADERBOARD:
+            return engine::AdUnitSize::Leaderboard();
+        case AdSize::MEDIUM_RECTANGLE:
+            return engine::AdUnitSize::MediumRectangle();
     }
     return engine::AdUnitSize::SmartBanner();
 }

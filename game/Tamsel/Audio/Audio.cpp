@@ -34,6 +34,12 @@ engine::AudioSource& Audio::RequireSource(const engine::Ref<engine::AudioSource>
     return *src;
 }
 
+void Audio::OnLoaded() {
+    engine::FieldCheck check(*this);
+    soundSetting.CheckRanges(check, "soundSetting");
+    musicSetting.CheckRanges(check, "musicSetting");
+}
+
 void Audio::OnInitialized() {
     ScriptableSingleton<Audio>::OnInitialized();
     auto* effectObject = engine::GameObject::Create("SOUND EFFECT");
@@ -42,6 +48,7 @@ void Audio::OnInitialized() {
     backgroundMusic_ = musicObject->AddComponent<engine::AudioSource>();
     soundSetting.Apply(*soundEffect_);
     musicSetting.Apply(*backgroundMusic_);
+    soundSynced_ = false;
     engine::Object::DontDestroyOnLoad(musicObject);
     engine::Object::DontDestroyOnLoad(effectObject);
 }
@@ -53,6 +60,11 @@ void Audio::Play(AudioList key, float volume) {
     const std::string_view name = AudioListName(key);
     for (const AudioInfo& row : asset->audioList) {
         if (row.key != name) continue;
+        // The stored sound flag holds from the first effect on, also in a scene without the toggles.
+        if (!soundSynced_) {
+            soundSynced_ = true;
+            source.SetMute(!Data::instance()->enableSound);
+        }
         source.PlayOneShot(row.clip.get(), volume);
         return;
     }
@@ -75,6 +87,7 @@ std::string Audio::GetKey(const std::string& input) {
 void Audio::LoadSoundState() {
     const bool enabled = Data::instance()->enableSound;
     RequireSource(soundEffect_, "LoadSoundState").SetMute(!enabled);
+    soundSynced_ = true;
     if (onSoundStateChanged.hasSubscribers()) onSoundStateChanged.Invoke(enabled);
 }
 

@@ -74,6 +74,8 @@ public:
     /// source each, copies soundSetting and musicSetting onto them and keeps both across scene
     /// loads. Applies no stored flag and starts no playback.
     void OnInitialized() override;
+    /// Range checks of both source settings.
+    void OnLoaded() override;
 
     template <class V>
     void VisitFields(V& v) {
@@ -87,6 +89,8 @@ private:
 
     static inline engine::Ref<engine::AudioSource> soundEffect_;
     static inline engine::Ref<engine::AudioSource> backgroundMusic_;
+    /// Whether the effect source has taken the stored sound flag in this run.
+    static inline bool soundSynced_ = false;
 };
 
 }  // namespace Tamsel

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioJson.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 class AudioSource;
@@ -33,6 +34,9 @@ struct AudioSetting {
     float spatialBlend = 0.0f;
     /// The reverb zone mix, 0..1.1.
     float preverbZoneMix = 1.0f;
+
+    /// Range checks of the numbers above (the asset's `field` names this setting).
+    void CheckRanges(engine::FieldCheck& check, const std::string& field) const;
 
     /// Copies every field onto `source`, in the order above.
     void Apply(engine::AudioSource& source) const;

@@ -12,6 +12,7 @@ engine::AudioSource* AudioState::src() {
 
 void AudioState::OnEnable() {
     token_ = Audio::onSoundStateChanged.Subscribe([this](bool enabled) { OnSoundStateChanged(enabled); });
+    OnSoundStateChanged(Audio::Data::instance()->enableSound);
 }
 
 void AudioState::OnDisable() {

@@ -9,9 +9,10 @@ class AudioSource;
 
 namespace Tamsel {
 
-/// Mirrors the sound flag onto the audio source of its own object: while enabled it follows
-/// `Audio::onSoundStateChanged` (mute = not enabled). It does not read the stored flag itself,
-/// so the source keeps its own mute setting until the next sound event.
+/// Mirrors the sound flag onto the audio source of its own object: when enabled it applies the
+/// stored flag (`Audio.Data.enableSound`), so a source opened with sound already off starts
+/// muted, and while enabled it follows `Audio::onSoundStateChanged` (mute = not enabled). Every
+/// scene source that plays effects carries one.
 class AudioState : public engine::Behaviour {
 public:
     /// The source of this object, looked up on first use and cached (null when there is none).

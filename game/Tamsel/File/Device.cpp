@@ -60,7 +60,23 @@ std::vector<std::string> Device::KeyErrors() const {
     return errors;
 }
 
+std::string Device::FileTypeVal(const std::string& type) {
+    if (type.size() > 32) return "a file type is at most 32 characters";
+    for (size_t i = 0; i < type.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(type[i]);
+        if (c == '/' || c == '\\') return "a file type is a plain suffix: no folder separators";
+        if (c == '.' && i > 0) return "a file type is a plain suffix: no dot but a leading one";
+        if (c < 0x20 || c == 0x7f) return "a file type has no control characters";
+    }
+    return "";
+}
+
 void Device::OnLoaded() {
+    engine::FieldCheck check(*this);
+    check.Range("logType", static_cast<int>(logType), 0, static_cast<int>(LogType::Info | LogType::Error));
+    check.Range("saveEvent", static_cast<int>(saveEvent), 0, static_cast<int>(SaveEvent::OnPause));
+    if (const std::string e = FileTypeVal(fileType); !e.empty())
+        check.Fail("fileType", e + " (found \"" + fileType + "\")");
     OverrideFromEnvironment(passwordHash, "WOBBET_DEVICE_PASSWORD_HASH");
     OverrideFromEnvironment(saltKey, "WOBBET_DEVICE_SALT_KEY");
     OverrideFromEnvironment(viKey, "WOBBET_DEVICE_VI_KEY");

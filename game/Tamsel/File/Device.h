@@ -24,7 +24,7 @@ public:
     SaveEvent saveEvent = SaveEvent::OnQuit;
     /// Kept for the asset's sake; never part of a file path.
     std::string fileDirectory = "/Tamsel/File/Files";
-    /// File-name extension, appended unchanged (default ".ea").
+    /// File-name extension, appended unchanged (default ".ea"); a plain suffix (see FileTypeVal).
     std::string fileType = ".ea";
     /// Key-derivation password: exactly 20 characters.
     std::string passwordHash;
@@ -63,8 +63,12 @@ public:
     /// Every failed check of this asset's key texts, in field order (empty when all are right).
     std::vector<std::string> KeyErrors() const;
 
-    /// Applies the environment overrides and reports wrong key lengths.
+    /// Applies the environment overrides and reports wrong key lengths; stops the load (DataError)
+    /// on a `logType` or `saveEvent` outside its values or a `fileType` that is not a plain suffix.
     void OnLoaded() override;
+    /// Empty when `fileType` is a plain file-name suffix (no separators, no dot but a leading one,
+    /// no control characters, at most 32 bytes), else why not.
+    static std::string FileTypeVal(const std::string& fileType);
 };
 
 }  // namespace Tamsel

@@ -11,6 +11,7 @@
 #include "game/Tamsel/File/FileDelegate.h"
 #include "game/Tamsel/File/FileStore.h"
 #include "game/Tamsel/File/ISerializable.h"
+#include "game/Tamsel/File/SaveNotice.h"
 
 namespace Tamsel {
 
@@ -75,6 +76,8 @@ std::shared_ptr<T> File::Open(const std::string& fileName) {
         });
     });
     if (usable && HasFlag(settings.logType, LogType::Info)) engine::Debug::Log("File Openned.\n" + path);
+    // The player learns it too, once a run: otherwise the consent popup returns every launch unexplained.
+    if (!usable) SaveNotice::Show(FileStore::TakeFailure());
     out->SetPath(path);
 
     FileDelegate* delegate = FileDelegate::instance();

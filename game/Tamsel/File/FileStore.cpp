@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
@@ -41,6 +42,22 @@ const Cryptography::Keys& RequireKeys(const FileStore::Settings& s) {
     return *s.keys;
 }
 
+/// Once per folder and run: the temporaries that dead writers (the app or wobbet-save) left of any
+/// record, opened again or not.
+void RemoveStaleTemporariesOnce(const fs::path& folder) {
+    static Reported cleaned;
+    static const bool resetRegistered = [] {
+        engine::RegisterStaticReset([] {
+            std::lock_guard lock(cleaned.mutex);
+            cleaned.keys.clear();
+        });
+        return true;
+    }();
+    (void)resetRegistered;
+    std::lock_guard lock(cleaned.mutex);
+    if (cleaned.keys.insert(folder.string()).second) engine::RemoveStaleTemporariesIn(folder);
+}
+
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 std::string Describe(const std::exception& e) {
@@ -49,21 +66,42 @@ std::string Describe(const std::exception& e) {
     return e.what();
 }
 
+std::mutex g_failureMutex;
+std::string g_lastFailure;
+
 }  // namespace
+
+bool FileStore::Unusable(const std::string& key, const std::string& message) {
+    ReportOnce(key, message);
+    // The player's notice: the message without the closing sentence about defaults.
+    std::string reason = message;
+    if (const auto end = reason.find(". The record starts"); end != std::string::npos) reason.erase(end);
+    std::lock_guard lock(g_failureMutex);
+    g_lastFailure = reason;
+    return false;
+}
+
+std::string FileStore::TakeFailure() {
+    std::lock_guard lock(g_failureMutex);
+    return std::exchange(g_lastFailure, std::string());
+}
 
 FileStore::Settings FileStore::Settings::FromDevice() {
     const Device* d = Device::instance();
     if (!d)
-        throw std::runtime_error("the Device settings asset is missing from the resources folder; the save-file "
-                                 "store cannot run without it");
+        throw std::runtime_error(
+            "the Device settings asset is missing from the resources folder; the save-file "
+            "store cannot run without it");
     Settings s;
     s.logType = d->logType;
     s.saveEvent = d->saveEvent;
     s.fileType = d->fileType;
     s.encrypt = d->encrypt;
     const auto errors = d->KeyErrors();
-    if (errors.empty()) s.keys = Cryptography::Keys{d->passwordHash, d->saltKey, d->viKey};
-    else s.keyError = errors.front();
+    if (errors.empty())
+        s.keys = Cryptography::Keys{d->passwordHash, d->saltKey, d->viKey};
+    else
+        s.keyError = errors.front();
     return s;
 }
 
@@ -103,17 +141,16 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
     const SaveForm form = settings.encrypt ? SaveForm::Encrypted : SaveForm::Plain;
     if (form == SaveForm::Encrypted && !settings.keys) {
         // Nothing on disk is touched: the files may be good and only the settings wrong.
-        ReportOnce("refused", "Save files stay unread and unwritten: encryption refused: " + settings.keyError);
-        return false;
+        return Unusable("refused", "Save files stay unread and unwritten: encryption refused: " + settings.keyError);
     }
     try {
         engine::CreateFolders(fs::path(path).parent_path());
     } catch (const std::exception& e) {
-        ReportOnce("open:" + path, "Can't open save file " + path + ": cannot create its folder: " + Describe(e) +
-                                       ". The record starts from its defaults and is not saved.");
-        return false;
+        return Unusable("open:" + path, "Can't open save file " + path + ": cannot create its folder: " + Describe(e) +
+                                            ". The record starts from its defaults and is not saved.");
     }
-    engine::RemoveStaleTemporaries(path);
+    RemoveStaleTemporariesOnce(fs::path(path).parent_path());
+    engine::RemoveStaleTemporaries(path);  // this record's, at every open
     bool recovered = false;
     // One pass reads the file; after a recovery the second pass writes the fresh default file.
     for (int pass = 0; pass < 2; ++pass) {
@@ -121,9 +158,8 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
             try {
                 engine::WriteFileAtomic(path, Encode(defaultJson, form, settings));
             } catch (const std::exception& e) {
-                ReportOnce("open:" + path, "Can't create save file " + path + ": " + Describe(e) +
-                                               ". The record starts from its defaults and is not saved.");
-                return false;
+                return Unusable("open:" + path, "Can't create save file " + path + ": " + Describe(e) +
+                                                    ". The record starts from its defaults and is not saved.");
             }
             TraceFile("create", path);
             return true;
@@ -135,9 +171,8 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
             bytes = engine::ReadWholeFile(path, kMaxFileBytes);
         } catch (const fs::filesystem_error& e) {
             // Unreadable for the system, not for its content: it may be whole, so leave it.
-            ReportOnce("open:" + path, "Can't read save file " + path + ": " + Describe(e) +
-                                           ". The record starts from its defaults and is not saved.");
-            return false;
+            return Unusable("open:" + path, "Can't read save file " + path + ": " + Describe(e) +
+                                                ". The record starts from its defaults and is not saved.");
         } catch (const engine::FormatError& e) {
             failure = e.what();  // oversized or not a regular file
         }
@@ -151,20 +186,19 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
             }
         }
         if (HasFlag(settings.logType, LogType::Error))
-            engine::Debug::LogError("Can't deserialize, file format not found.\nAttemping create another file. \n" + failure);
+            engine::Debug::LogError("Can't deserialize, file format not found.\nAttemping create another file. \n" +
+                                    failure);
         try {
             engine::MoveAside(path);
         } catch (const std::exception& e) {
-            ReportOnce("open:" + path, "Can't move unreadable save file " + path + " aside: " + Describe(e) +
-                                           ". The record starts from its defaults and is not saved.");
-            return false;
+            return Unusable("open:" + path, "Can't move unreadable save file " + path + " aside: " + Describe(e) +
+                                                ". The record starts from its defaults and is not saved.");
         }
         TraceFile("recover", path);
         recovered = true;
     }
-    ReportOnce("open:" + path, "Can't replace unreadable save file " + path +
-                                   ": it reappeared. The record starts from its defaults and is not saved.");
-    return false;
+    return Unusable("open:" + path, "Can't replace unreadable save file " + path +
+                                        ": it reappeared. The record starts from its defaults and is not saved.");
 }
 
 void FileStore::SaveBody(const std::string& path, const std::string& json, const Settings& settings) {

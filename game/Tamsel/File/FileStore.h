@@ -57,8 +57,14 @@ public:
     /// The form file bytes look like: a record stream header means encrypted, anything else plain.
     static SaveForm Sniff(const std::vector<std::uint8_t>& bytes);
 
+    /// Why the last open that returned false could not use its file ("Can't create save file …:
+    /// Permission denied (…)"), emptied by the call; empty when none failed since.
+    static std::string TakeFailure();
     /// Logs an error line once per `key` for the run (later ones with the same key are dropped).
     static void ReportOnce(const std::string& key, const std::string& message);
+    /// An open that cannot use its file: ReportOnce(key, message), keeps the reason for
+    /// TakeFailure and returns false.
+    static bool Unusable(const std::string& key, const std::string& message);
     /// Writes a `file` trace event: op and the file's name.
     static void TraceFile(const char* op, const std::string& path);
 };

@@ -8,9 +8,12 @@ namespace Tamsel {
 
 std::string PoolListName(PoolList key) {
     switch (key) {
-        case PoolList::AttackImpact: return "AttackImpact";
-        case PoolList::PropsImpact: return "PropsImpact";
-        case PoolList::Sparks: return "Sparks";
+        case PoolList::AttackImpact:
+            return "AttackImpact";
+        case PoolList::PropsImpact:
+            return "PropsImpact";
+        case PoolList::Sparks:
+            return "Sparks";
     }
     return std::to_string(static_cast<int>(key));
 }
@@ -31,6 +34,12 @@ bool PoolInfo::AutoSetName(const engine::Prefab& src) {
 }
 
 std::string Pool::GetKey(const std::string& input) { return Audio::GetKey(input); }
+
+void Pool::OnLoaded() {
+    engine::FieldCheck check(*this);
+    for (size_t i = 0; i < initData.size(); ++i)
+        check.Range("initData[" + std::to_string(i) + "].poolAmount", initData[i].poolAmount, 0, kMaxPoolAmount);
+}
 
 void Pool::OnInitialized() {
     ScriptableSingleton<Pool>::OnInitialized();

@@ -25,6 +25,10 @@ public:
     }
 
     void OnInitialized() override;
+    /// Range checks: every pool's amount within 0..kMaxPoolAmount.
+    void OnLoaded() override;
+    /// Most copies a pool creates at start.
+    static constexpr int kMaxPoolAmount = 10000;
 
     /// A free object of the pool set to `active`, or a new copy when all are in use.
     template <class T>

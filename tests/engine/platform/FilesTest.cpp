@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
-#include "engine/platform/FormatError.h"
 #include "TestUtil.h"
+#include "engine/platform/FormatError.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -118,10 +121,106 @@ TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfDeadProcesses) {
     const std::string deadTemp = ".r.ea." + std::to_string(dead) + ".0.tmp";
     const std::string ownTemp = ".r.ea." + std::to_string(::getpid()) + ".7.tmp";
     const std::string liveTemp = ".r.ea.1.0.tmp";  // init runs
-    for (const auto& n : {deadTemp, ownTemp, liveTemp, std::string(".other.ea.99999999.0.tmp"), std::string(".r.ea.x.tmp")})
+    for (const auto& n :
+         {deadTemp, ownTemp, liveTemp, std::string(".other.ea.99999999.0.tmp"), std::string(".r.ea.x.tmp")})
         WriteFileAtomic(dir / n, std::string_view("partial"));
     EXPECT_EQ(RemoveStaleTemporaries(file), 1);
     std::vector<std::string> kept{".other.ea.99999999.0.tmp", ownTemp, liveTemp, ".r.ea.x.tmp", "r.ea"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Names(dir.path()), kept);
+}
+
+// ------------------------------------------------------------------ outside files and modes
+
+namespace {
+/// Runs `body` in a child process; true when it exited 0 within `seconds` (a child that blocks
+/// is killed, so a hang shows as a failure instead of stopping the suite).
+template <class F>
+bool FinishesWithin(double seconds, F body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body() ? 0 : 1);
+    for (int waited = 0; waited < static_cast<int>(seconds * 100); ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+/// Sets the umask for one scope.
+struct Umask {
+    explicit Umask(mode_t m) : old(::umask(m)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
+}  // namespace
+
+TEST(OutsideFiles, AFifoIsRefusedWithoutBlocking) {
+    TempFolder dir;
+    const auto fifo = dir / "(Loader+Data).ea";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(FinishesWithin(5, [&] {
+        try {
+            ReadWholeFile(fifo);
+        } catch (const FormatError&) {
+            return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(FinishesWithin(5, [&] {
+        try {
+            AppendToFile(fifo, "line\n");
+        } catch (const fs::filesystem_error&) {
+            return true;
+        }
+        return false;
+    }));
+}
+
+TEST(OutsideFiles, AppendingNeverFollowsALink) {
+    TempFolder dir;
+    const auto target = dir / "outside.txt";
+    WriteFileAtomic(target, std::string_view("untouched\n"));
+    fs::create_symlink(target, dir / "social.log");
+    EXPECT_THROW(AppendToFile(dir / "social.log", "activate\n"), fs::filesystem_error);
+    EXPECT_EQ(Slurp(target), "untouched\n");
+    AppendToFile(dir / "own.log", "a\n");
+    AppendToFile(dir / "own.log", "b\n");
+    EXPECT_EQ(Slurp(dir / "own.log"), "a\nb\n");
+}
+
+TEST(OutsideFiles, FoldersAndFilesAreOwnerOnlyWhateverTheUmask) {
+    TempFolder dir;
+    const Umask open(0);
+    CreateFolders(dir / "share" / "wobbet");
+    WriteFileAtomic(dir / "share" / "wobbet" / "(GameData).ea", std::string_view("{}"));
+    AppendToFile(dir / "share" / "wobbet" / "social.log", "x\n");
+    EXPECT_EQ(ModeOf(dir / "share"), 0700u);
+    EXPECT_EQ(ModeOf(dir / "share" / "wobbet"), 0700u);
+    EXPECT_EQ(ModeOf(dir / "share" / "wobbet" / "(GameData).ea"), 0600u);
+    EXPECT_EQ(ModeOf(dir / "share" / "wobbet" / "social.log"), 0600u);
+}
+
+TEST(RemoveStaleTemporaries, TheFolderSweepTakesEveryRecordsDeadTemporaries) {
+    TempFolder dir;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    const std::vector<std::string> stale{".(GameData).ea." + d + ".0.tmp", ".(Whirlo.UICoin+Data).ea." + d + ".3.tmp"};
+    const std::vector<std::string> kept{".(Loader+Data).ea.1.0.tmp", ".notes.tmp", "(GameData).ea"};
+    for (const auto& n : stale) WriteFileAtomic(dir / n, std::string_view("partial"));
+    for (const auto& n : kept) WriteFileAtomic(dir / n, std::string_view("x"));
+    EXPECT_EQ(RemoveStaleTemporariesIn(dir.path()), 2);
+    auto want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Names(dir.path()), want);
 }

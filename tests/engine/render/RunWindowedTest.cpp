@@ -153,6 +153,51 @@ TEST_F(RunWindowedTest, NoFramesRunWhilePaused) {
     EXPECT_GT(updates.size(), 4u);
 }
 
+TEST_F(RunWindowedTest, AScreenshotThatIsNotWrittenFailsTheRun) {
+    app::WindowOptions o;
+    o.screenshotFile = "/nonexistent-folder/shot.png";
+    o.screenshotAt = 0.1;
+    o.seconds = 20;
+    EXPECT_EQ(app::RunWindowed(o, [](Engine& eng) { BasicScene(eng); }), 1);
+    // Ended (here by the time limit) before --at: not written either.
+    const std::string path = (std::filesystem::temp_directory_path() / "wobbet-run-windowed-late.png").string();
+    o.screenshotFile = path;
+    o.screenshotAt = 5;
+    o.seconds = 0.3;
+    EXPECT_EQ(app::RunWindowed(o, [](Engine& eng) { BasicScene(eng); }), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
+    // The script holds the app paused from 0.1 s to 0.4 s of real time, then quits at 0.6 s.
+    std::vector<bool> pauses;
+    std::vector<double> updates;
+    bool quitHooks = false;
+    struct Recorder : Behaviour {
+        std::vector<double>* times = nullptr;
+        void Update() override { times->push_back(Time::realtimeSinceStartupAsDouble()); }
+    };
+    app::WindowOptions o;
+    o.seconds = 20;
+    o.scriptStep = [](Engine& eng) {
+        const double now = eng.clock().Now();
+        if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
+        return now >= 0.1 && now < 0.4;
+    };
+    const int rc = app::RunWindowed(o, [&](Engine& eng) {
+        eng.onQuit.AddListener([&] { quitHooks = true; });
+        eng.onPause.AddListener([&](bool p) { pauses.push_back(p); });
+        BasicScene(eng);
+        GameObject::Create("Recorder")->AddComponent<Recorder>()->times = &updates;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(quitHooks);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    double longestGap = 0;
+    for (size_t i = 1; i < updates.size(); ++i) longestGap = std::max(longestGap, updates[i] - updates[i - 1]);
+    EXPECT_GE(longestGap, 0.25);
+}
+
 TEST(RunWindowedNoDisplay, SaysWhyInOneLine) {
     // Without any display the driver refuses with the documented line.
     const char* had = std::getenv("DISPLAY");

@@ -88,3 +88,22 @@ TEST(Haptics, EveryPulseIsTraced) {
     EXPECT_EQ(w.Events("haptic").size(), 2u);
     EXPECT_EQ(engine::Haptics::pulseCount(), 2);
 }
+
+TEST(SocialSdk, TheLocalLogNeverFollowsALinkOutOfTheDataFolder) {
+    ServicesWorld w;
+    TempDataFolder data;
+    std::filesystem::create_directories(data.path);
+    const auto outside = data.path.string() + "-outside.txt";
+    { std::ofstream(outside) << "untouched\n"; }
+    std::filesystem::create_symlink(outside, data.path / SocialSdk::logFileName());
+    w.During([] { SocialSdk::Initialize(nullptr); });
+    w.Step();
+    w.During([] { SocialSdk::ActivateApp(); });
+    EXPECT_EQ(SocialSdk::activationCount(), 1);
+    std::ifstream in(outside);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "untouched\n");
+    ASSERT_EQ(w.warnings.size(), 1u);
+    EXPECT_NE(w.warnings[0].find("no activation log"), std::string::npos) << w.warnings[0];
+    std::filesystem::remove(outside);
+}

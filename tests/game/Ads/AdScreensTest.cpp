@@ -37,7 +37,7 @@ UIAdLoader* Loader() { return engine::FindObjectOfType<UIAdLoader>(); }
 TEST(UIAdLoader, FreezesFillsTriesTheVideoAtEightyPercentAndUnfreezes) {
     AdsWorld w;
     w.During([] { engine::VideoAdNetwork::Initialize("g", true); });
-    w.StepSeconds(1);  // "video" is ready
+    w.StepSeconds(30);  // "video" is ready and the run is past its first 30 seconds
     engine::SceneManager::Register("WithLoader", [] { BuildLoaderScene(0.5f); });
     engine::SceneManager::Register("Again", [] { BuildLoaderScene(0.5f); });
     w.engine().LoadSceneNow("WithLoader");
@@ -77,6 +77,20 @@ TEST(UIAdLoader, EndsUnfrozenWithoutAnAdvert) {
     EXPECT_EQ(w.CountLog("SHOW VIDEO"), 0);
 }
 
+TEST(UIAdLoader, ARunYoungerThanThirtySecondsShowsNoAdvertAndTheBarFinishes) {
+    AdsWorld w;
+    w.During([] { engine::VideoAdNetwork::Initialize("g", true); });
+    w.StepSeconds(1);  // "video" is ready, the run is 1 s old
+    engine::SceneManager::Register("WithLoader", [] { BuildLoaderScene(0.5f); });
+    w.engine().LoadSceneNow("WithLoader");
+    w.Step(40);
+    EXPECT_TRUE(w.Ads().empty());
+    EXPECT_EQ(w.CountLog("SHOW VIDEO"), 0);
+    EXPECT_EQ(static_cast<float>(engine::Time::timeScale), 1.0f);
+    EXPECT_FALSE(Loader()->running());
+    EXPECT_GE(Loader()->filler->fillAmount, 1.0f);
+}
+
 struct CutOffCase {
     const char* name;
     void (*cut)();
@@ -103,12 +117,12 @@ TEST_P(UIAdLoaderCutOff, UnfreezesWhenTheLoaderGoesAwayMidRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, UIAdLoaderCutOff,
-    ::testing::Values(CutOffCase{"SceneUnloaded", [] { engine::SceneManager::LoadScene("Next"); }},
-                      CutOffCase{"ObjectDeactivated", [] { Loader()->gameObject()->SetActive(false); }},
-                      CutOffCase{"ComponentDestroyed", [] { engine::Object::Destroy(Loader()); }}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, UIAdLoaderCutOff,
+                         ::testing::Values(CutOffCase{"SceneUnloaded", [] { engine::SceneManager::LoadScene("Next"); }},
+                                           CutOffCase{"ObjectDeactivated",
+                                                      [] { Loader()->gameObject()->SetActive(false); }},
+                                           CutOffCase{"ComponentDestroyed", [] { engine::Object::Destroy(Loader()); }}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(UIAdLoader, ADisabledComponentFinishesItsRunAndUnfreezes) {
     AdsWorld w;
@@ -124,7 +138,8 @@ TEST(UIAdLoader, ADisabledComponentFinishesItsRunAndUnfreezes) {
 
 TEST(VideoBannerAds, StartsTheNetworkButRequestsNoBannerByDefault) {
     AdsWorld w;
-    engine::SceneManager::Register("S", [] { engine::GameObject::Create("Banner")->AddComponent<VideoBannerAds>()->gameIDAndroid = "game-7"; });
+    engine::SceneManager::Register(
+        "S", [] { engine::GameObject::Create("Banner")->AddComponent<VideoBannerAds>()->gameIDAndroid = "game-7"; });
     w.engine().LoadSceneNow("S");
     w.StepSeconds(5);
     EXPECT_TRUE(engine::VideoAdNetwork::isInitialized());

@@ -223,3 +223,19 @@ TEST(Monetization, WalksItsNetworksAndLogsTheOneThatServed) {
     EXPECT_EQ(w.CountLog("No network match with result: [ShowRewardVideo()]"), 1);
     EXPECT_FALSE(Tamsel::Monetization::isRewardVideoAvaiable());
 }
+
+TEST(AdUnitAds, TheShowWhenLoadedFlagShowsTheFirstInterstitialOnlyNotTheReload) {
+    AdsWorld w;
+    w.During([] {
+        AdUnitAds::instance()->showInstertitialOnLoaded = true;
+        AdUnitAds::Init();
+    });
+    w.StepSeconds(1);
+    EXPECT_EQ(w.Ads(), std::vector<std::string>{"adunit/interstitial"});
+    EXPECT_FALSE(AdUnitAds::instance()->showInstertitialOnLoaded);
+    auto first = AdUnitAds::interstitialAd;
+    w.StepSeconds(10);  // the advert closes (headless) and a new interstitial loads
+    ASSERT_NE(AdUnitAds::interstitialAd, first);
+    EXPECT_TRUE(AdUnitAds::interstitialAd->IsLoaded());
+    EXPECT_EQ(w.Ads(), std::vector<std::string>{"adunit/interstitial"});
+}

@@ -150,6 +150,7 @@ TEST(AudioManager, AKeyWithoutARowPlaysNothingSilently) {
     auto& e = w.Start();
     RegisterTwoScenes(e);
     e.LoadSceneNow("First");
+    w.During([] { Audio::Data::instance(); });  // the sound flag's record, which the first effect reads
     const size_t logBefore = w.log.size();
     w.During([] {
         Audio::Play(AudioList::Warning, 1);
@@ -227,18 +228,18 @@ TEST(AudioManager, ToggleMusicReachesEnabledMusicStatesOnly) {
     EXPECT_TRUE(on->mute());
 }
 
-TEST(AudioManager, AudioStateFollowsSoundEventsButNotTheStoredFlag) {
+TEST(AudioManager, AudioStateTakesTheStoredFlagAndFollowsSoundEvents) {
     AudioWorld w;
-    {
-        std::ofstream(w.data / "(Tamsel.Audio+Data).ea") << R"({"enableMusic":true,"enableSound":false})";
-    }
+    { std::ofstream(w.data / "(Tamsel.Audio+Data).ea") << R"({"enableMusic":true,"enableSound":false})"; }
     auto& e = w.Start();
     engine::Ref<AudioSource> src;
     RegisterTwoScenes(e, [&] { src = SourceObject("Crowd", false, true)->GetComponent<AudioSource>(); });
     e.LoadSceneNow("First");
     w.Step();
-    EXPECT_FALSE(src->mute());  // keeps its own setting until the next sound event
-    w.During([] { Audio::instance()->LoadSoundState(); });
+    EXPECT_TRUE(src->mute());  // sound was already off when the source opened
+    w.During([] { Audio::instance()->ChangeSound(true); });
+    EXPECT_FALSE(src->mute());
+    w.During([] { Audio::instance()->ChangeSound(false); });
     EXPECT_TRUE(src->mute());
     src->GetComponent<AudioState>()->SetEnabled(false);
     w.During([] { Audio::instance()->ChangeSound(true); });

@@ -35,7 +35,9 @@ TEST(Device, KeyChecksUseTheInspectorMessages) {
     } cases[] = {
         {"unit-test-password20", "unit-test-salt-18b", "unit-test-iv-16b", {}},
         {"", "unit-test-salt-18b", "unit-test-iv-16b", {"Password hash size must equal 20"}},
-        {"unit-test-password20x", "salt", "unit-test-iv-16bx",
+        {"unit-test-password20x",
+         "salt",
+         "unit-test-iv-16bx",
          {"Password hash size must equal 20", "Salt key size must equal 18", "VI key size must equal 16"}},
         // Twenty characters (21 bytes) pass; nineteen do not.
         {"\xc3\xa9nit-test-password20", "unit-test-salt-18b", "unit-test-iv-16b", {}},
@@ -73,4 +75,35 @@ TEST(Device, EnvironmentOverridesTheKeyTexts) {
     EXPECT_EQ(device->passwordHash, "deployment-password!");
     EXPECT_EQ(device->viKey, "unit-test-iv-16b");
     EXPECT_TRUE(world.errors.empty());
+}
+
+TEST(Device, TheFileTypeIsAPlainSuffixAndTheEnumsStayInTheirRange) {
+    struct Case {
+        std::string fileType;
+        int logType, saveEvent;
+        const char* refusedField;  // null: accepted
+    } cases[] = {
+        {".ea", 3, 1, nullptr},         {"", 0, 0, nullptr},         {"sav", 1, 0, nullptr},
+        {"/../../x", 3, 0, "fileType"}, {"sub/x", 3, 0, "fileType"}, {".e.a", 3, 0, "fileType"},
+        {"..", 3, 0, "fileType"},       {"\\x", 3, 0, "fileType"},   {".ea", 4, 0, "logType"},
+        {".ea", -1, 0, "logType"},      {".ea", 3, 7, "saveEvent"},
+    };
+    for (const Case& c : cases) {
+        DeviceSettings d;
+        d.fileType = c.fileType;
+        d.logType = c.logType;
+        d.saveEvent = c.saveEvent;
+        SaveWorld world(d);
+        if (!c.refusedField) {
+            EXPECT_NO_THROW(Device::instance()) << c.fileType;
+            continue;
+        }
+        try {
+            Device::instance();
+            ADD_FAILURE() << "accepted " << c.fileType << " " << c.logType << " " << c.saveEvent;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.field(), c.refusedField) << e.what();
+            EXPECT_NE(e.file().find("Device.json"), std::string::npos) << e.what();
+        }
+    }
 }

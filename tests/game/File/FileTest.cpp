@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -96,7 +100,8 @@ TEST(Cryptography, ZeroPaddingAndAlignedInput) {
     EXPECT_EQ(Tamsel::Cryptography::Decrypt(text, keys), json32);
     // 39 bytes are padded with zeros to 48, and the zeros are gone after decryption.
     const std::string json39 = R"({"enableMusic":true,"enableSound":true})";
-    EXPECT_EQ(Tamsel::Cryptography::Encrypt(json39, keys), "KA7lWEMWhjn2OD8m7WTivCApBjoXaFzr941TSDwaX4EMYGj19UQw6Ma0IgiO+SAA");
+    EXPECT_EQ(Tamsel::Cryptography::Encrypt(json39, keys),
+              "KA7lWEMWhjn2OD8m7WTivCApBjoXaFzr941TSDwaX4EMYGj19UQw6Ma0IgiO+SAA");
     EXPECT_EQ(Tamsel::Cryptography::Decrypt(Tamsel::Cryptography::Encrypt(json39, keys), keys), json39);
     EXPECT_EQ(Tamsel::Cryptography::Encrypt("", keys), "");
     EXPECT_THROW(Tamsel::Cryptography::Encrypt("x", {"short", keys.saltKey, keys.viKey}), Tamsel::EncryptionRefused);
@@ -123,11 +128,15 @@ TEST_P(Recovery, UnreadableFileIsMovedAsideAndReplacedByDefaults) {
     auto* audio = AudioData::instance();
     EXPECT_TRUE(audio->enableMusic);
     EXPECT_TRUE(audio->enableSound);
-    EXPECT_EQ(world.Count(world.errors, "Can't deserialize, file format not found.\nAttemping create another file. \n"), 1);
+    EXPECT_EQ(world.Count(world.errors, "Can't deserialize, file format not found.\nAttemping create another file. \n"),
+              1);
     EXPECT_EQ(ReadText(fs::path(file.string() + ".corrupt")), c.content);
-    EXPECT_EQ(world.fileOps, (std::vector<std::string>{"recover (Tamsel.Audio+Data).ea", "create (Tamsel.Audio+Data).ea"}));
-    if (c.encrypt) EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
-    else EXPECT_EQ(ReadText(file), R"({"enableMusic":true,"enableSound":true})");
+    EXPECT_EQ(world.fileOps,
+              (std::vector<std::string>{"recover (Tamsel.Audio+Data).ea", "create (Tamsel.Audio+Data).ea"}));
+    if (c.encrypt)
+        EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
+    else
+        EXPECT_EQ(ReadText(file), R"({"enableMusic":true,"enableSound":true})");
     // The fresh file is registered like any other.
     EXPECT_EQ(FileDelegate::instance()->openedFiles.size(), 1u);
 }
@@ -135,7 +144,8 @@ TEST_P(Recovery, UnreadableFileIsMovedAsideAndReplacedByDefaults) {
 std::vector<DamagedCase> DamagedCases() {
     std::vector<DamagedCase> cases;
     for (auto& e : fs::directory_iterator(kCorpus))
-        if (e.path().extension() == ".ea") cases.push_back({"Encrypted_" + e.path().stem().string(), true, ReadText(e.path())});
+        if (e.path().extension() == ".ea")
+            cases.push_back({"Encrypted_" + e.path().stem().string(), true, ReadText(e.path())});
     cases.push_back({"Plain_empty", false, ""});
     cases.push_back({"Plain_truncated", false, "{\"enableMusic\":tru"});
     cases.push_back({"Plain_notAnObject", false, "[true,true]"});
@@ -257,7 +267,8 @@ TEST(SaveEvents, PauseLineNamesThePauseEvent) {
     SaveWorld world(d);
     AudioData::instance();
     world.engine().Pause(true);
-    EXPECT_EQ(world.log.back(), "File saved, event OnAppPause(bool status)\n" + world.file("(Tamsel.Audio+Data).ea").string());
+    EXPECT_EQ(world.log.back(),
+              "File saved, event OnAppPause(bool status)\n" + world.file("(Tamsel.Audio+Data).ea").string());
 }
 
 TEST(SaveFiles, DeleteRemovesAndToleratesMissingFiles) {
@@ -321,7 +332,9 @@ TEST(SaveFailures, RefusedEncryptionLeavesGoodFilesAlone) {
     EXPECT_EQ(ReadText(file), good);
     EXPECT_EQ(world.DataFiles(), std::vector<std::string>{"(Tamsel.Audio+Data).ea"});
     EXPECT_EQ(world.Count(world.errors, "Password hash size must equal 20"), 1);  // when the settings loaded
-    EXPECT_EQ(world.Count(world.errors, "Save files stay unread and unwritten: encryption refused: Password hash size must equal 20"), 1);
+    EXPECT_EQ(world.Count(world.errors,
+                          "Save files stay unread and unwritten: encryption refused: Password hash size must equal 20"),
+              1);
     EXPECT_TRUE(world.fileOps.empty());
 }
 
@@ -338,4 +351,46 @@ TEST(SaveFailures, UnreadableButWholeFileIsNotMovedAside) {
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_FALSE(fs::exists(fs::path(file.string() + ".corrupt")));
     EXPECT_EQ(world.Count(world.errors, "Can't read save file "), 1);
+}
+
+// ------------------------------------------------------------------ outside files
+
+TEST(SaveFailures, AFifoInPlaceOfASaveFileIsRecoveredLikeACorruptFile) {
+    SaveWorld world;
+    const auto file = world.file("(Loader+Data).ea");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_FALSE(LoaderData::instance()->isPolicyAccepted);  // returns: the open does not block
+    EXPECT_TRUE(fs::is_fifo(world.file("(Loader+Data).ea.corrupt")));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(world.fileOps, (std::vector<std::string>{"recover (Loader+Data).ea", "create (Loader+Data).ea"}));
+}
+
+TEST(SaveFailures, StaleTemporariesOfEveryRecordGoAtTheFirstOpen) {
+    SaveWorld world;
+    // A writer that died (this test's own child) left temporaries of two records, one of which
+    // is never opened in this run.
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    WriteText(world.file(".(GameData).ea." + d + ".0.tmp"), "partial");
+    WriteText(world.file(".(Whirlo.UICoin+Data).ea." + d + ".1.tmp"), "partial");
+    LoaderData::instance();
+    EXPECT_EQ(world.DataFiles(), std::vector<std::string>{"(Loader+Data).ea"});
+}
+
+TEST(SaveFailures, AnUnusableDataFolderIsShownOnScreenOncePerRun) {
+    SaveWorld world;
+    WriteText(world.data / "blocker", "a file where a folder should be");
+    engine::DataFolder::Set(world.data / "blocker" / "data");
+    LoaderData::instance();
+    AudioData::instance();
+    world.Step();
+    std::vector<std::string> notices;
+    for (const engine::Json& t : world.Events("text"))
+        if (t.value("object", "") == "SaveNoticeText") notices.push_back(t["value"].get<std::string>());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("Progress can't be saved: can't open save file ", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("cannot create its folder"), std::string::npos) << notices[0];
+    EXPECT_EQ(world.errors.size(), 2u);  // the log keeps a line per record
 }

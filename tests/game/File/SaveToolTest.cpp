@@ -53,7 +53,7 @@ TEST(SaveTool, EncodeWritesTheConfiguredFormInMemberOrder) {
     SaveWorld world(Encrypted());
     const auto file = world.file("(Tamsel.Audio+Data).ea");
     auto r = RunTool(world, {"encode", "--type", "Tamsel.Audio+Data", file.string()},
-                 "{ \"enableSound\": true,\n  \"enableMusic\": true }");
+                     "{ \"enableSound\": true,\n  \"enableMusic\": true }");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
     r = RunTool(world, {"check", file.string()});
@@ -96,7 +96,8 @@ TEST(SaveTool, CheckReportsDamagedFilesWithoutCrashing) {
             const auto r = RunTool(world, {"check", file.string()});
             EXPECT_EQ(r.code, 0);
             EXPECT_NE(r.out.find("plain form, Tamsel.Audio+Data record; the app reads the encrypted form"),
-                      std::string::npos) << r.out;
+                      std::string::npos)
+                << r.out;
             continue;
         }
         const auto r = RunTool(world, {"check", file.string()});
@@ -122,4 +123,24 @@ TEST(SaveTool, WrongKeysAreRefusedAndNeverPrinted) {
     // The plain form needs no keys.
     WriteText(file, R"({"enableMusic":false,"enableSound":true})");
     EXPECT_EQ(RunTool(world, {"check", file.string()}).code, 0);
+}
+
+TEST(SaveTool, ResourcesMayFollowTheSubcommandAndEncodeSweepsItsDeadTemporaries) {
+    SaveWorld world(Encrypted());
+    const auto enc = world.file("(Tamsel.Audio+Data).ea");
+    fs::copy_file(kCorpus / "good.ea.ok", enc);
+    std::istringstream none;
+    std::ostringstream out, err;
+    // Encrypted: only the test's Device settings can read it, so the late --resources is what counts.
+    const int code =
+        Tamsel::SaveTool::Run({"decode", enc.string(), "--resources", world.resources.string()}, none, out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(out.str(), "{\"enableMusic\":true,\"enableSound\":true}\n");
+
+    const auto coin = world.file("(Whirlo.UICoin+Data).ea");
+    const std::string stale = "." + coin.filename().string() + ".999999999.0.tmp";  // no such process
+    WriteText(world.file(stale), "partial");
+    auto r = RunTool(world, {"encode", "--type", "Whirlo.UICoin+Data", coin.string()}, R"({"result0":1,"result1":2})");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(world.file(stale)));
 }

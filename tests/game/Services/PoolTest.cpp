@@ -108,3 +108,63 @@ TEST_F(PoolTest, APreCreatedObjectReturnsUnderTheManagerAFrameLater) {
 TEST_F(PoolTest, UnknownKeyIsAClearError) {
     EXPECT_THROW(Pool::GetPool<Marker>(PoolList::AttackImpact, true), std::out_of_range);
 }
+
+TEST_F(PoolTest, StopAllTakesEveryRunningObjectBackKeepingItsWorldPosition) {
+    auto* parent = GameObject::Create("Somewhere");
+    parent->transform()->SetPosition({10, 0, 0});
+    Marker* a = Pool::GetPool<Marker>(PoolList::Sparks, true);
+    Marker* b = Pool::GetPool<Marker>(PoolList::Sparks, true);
+    a->transform()->SetParent(parent->transform());
+    a->transform()->SetLocalPosition({1, 2, 3});
+    b->transform()->SetPosition({-4, 5, 6});
+    ASSERT_EQ(manager->runningPools().size(), 2u);
+    world->During([&] { manager->StopAll(); });
+    EXPECT_TRUE(manager->runningPools().empty());
+    for (Marker* m : {a, b}) {
+        EXPECT_FALSE(m->gameObject()->activeSelf());
+        EXPECT_EQ(m->transform()->parent(), manager->transform());
+    }
+    EXPECT_EQ(a->transform()->position(), Vector3(11, 2, 3));
+    EXPECT_EQ(b->transform()->position(), Vector3(-4, 5, 6));
+}
+
+TEST_F(PoolTest, DisableAllFreesEveryPooledObject) {
+    std::vector<Marker*> taken;
+    for (int i = 0; i < 5; ++i) taken.push_back(Pool::GetPool<Marker>(PoolList::Sparks, true));  // the fifth on demand
+    world->During([] { Pool::DisableAll(); });
+    for (Marker* m : taken) EXPECT_FALSE(m->gameObject()->activeSelf());
+    // All free again: the next takes reuse them from the front, without growing.
+    EXPECT_EQ(Pool::GetPool<Marker>(PoolList::Sparks, true), taken[0]);
+}
+
+TEST(PoolSettings, ADuplicateKeyAndAnOutOfRangeAmountAreClearErrors) {
+    const auto dir = std::filesystem::temp_directory_path() / ("wobbet-pool-bad-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Prefab::Register(Prefab("Spark", [](GameObject& root) { root.AddComponent<Marker>(); }));
+    Resources::SetFolder(dir);
+    {
+        std::ofstream(dir / "Pool.json") << R"({"initData":[{"key":"Sparks","poolAmount":1,"source":"Spark"},)"
+                                            R"({"key":"Sparks","poolAmount":2,"source":"Spark"}]})";
+        tamsel_test::TestWorld world;
+        try {
+            Pool::Init();
+            ADD_FAILURE() << "a duplicate key was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the key 'Sparks' is used by two rows"), std::string::npos)
+                << e.what();
+        }
+    }
+    for (const char* amount : {"2000000000", "-1"}) {
+        std::ofstream(dir / "Pool.json") << R"({"initData":[{"key":"Sparks","poolAmount":)" << amount
+                                         << R"(,"source":"Spark"}]})";
+        tamsel_test::TestWorld world;
+        try {
+            Pool::instance();
+            ADD_FAILURE() << "accepted a pool amount of " << amount;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.field(), "initData[0].poolAmount");
+        }
+    }
+    Resources::SetFolder({});
+    std::filesystem::remove_all(dir);
+}
