@@ -18,7 +18,10 @@
 using Tamsel::PrefStore;
 
 namespace {
+// Reads leave a missing key missing (a get with a default would store the default).
+bool Flag(const char* key) { return PrefStore::HasKey(key) && PrefStore::GetBool(key, false); }
 float Volume(const char* key) {
+    if (!PrefStore::HasKey(key)) return 1.0f;
     const float v = PrefStore::GetFloat(key, 1.0f);
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
@@ -39,13 +42,13 @@ bool GameSettings::fullscreen() {
     return engine::Screen::fullScreen();
 }
 bool GameSettings::reduceMotion() {
-    return PrefStore::GetBool("reduceMotion", false);
+    return Flag("reduceMotion");
 }
 bool GameSettings::colorBlindAid() {
-    return PrefStore::GetBool("colorBlindAid", false);
+    return Flag("colorBlindAid");
 }
 bool GameSettings::showFps() {
-    return PrefStore::GetBool("showFps", false);
+    return Flag("showFps");
 }
 
 engine::QualityMode GameSettings::graphicsQuality() {
