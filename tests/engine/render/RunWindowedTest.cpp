@@ -169,7 +169,7 @@ TEST_F(RunWindowedTest, AScreenshotThatIsNotWrittenFailsTheRun) {
 }
 
 TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
-    // The script holds the app paused from 0.1 s to 0.4 s of real time, then quits at 0.6 s.
+    // The script holds the app paused for 0.3 s of real time after a few frames, then quits.
     std::vector<bool> pauses;
     std::vector<double> updates;
     bool quitHooks = false;
@@ -179,10 +179,15 @@ TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
     };
     app::WindowOptions o;
     o.seconds = 20;
-    o.scriptStep = [](Engine& eng) {
+    // Times from the first loop turn (a loaded machine may take a while to get there), and the
+    // pause only after some frames have run.
+    double start = -1;
+    o.scriptStep = [&](Engine& eng) {
         const double now = eng.clock().Now();
-        if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
-        return now >= 0.1 && now < 0.4;
+        if (start < 0 && updates.size() >= 3) start = now;
+        if (start < 0) return false;
+        if (now >= start + 0.5 && !eng.quitRequested()) eng.Quit();
+        return now < start + 0.3;
     };
     const int rc = app::RunWindowed(o, [&](Engine& eng) {
         eng.onQuit.AddListener([&] { quitHooks = true; });
