@@ -131,7 +131,7 @@ Wobbet::RagdollController* Autopilot::PickTarget(Vector3 pos, double now) {
 }
 
 void Autopilot::Feed(engine::InputSystem& input) {
-    if (!engine::Engine::currentOrNull()) return;
+    if (!engine::Engine::currentOrNull() || engine::Engine::current().gamePaused()) return;
     Wobbet::PlayerController* me = Wobbet::PlayerController::instance.get();
     if (!me || !me->gameObject()->activeInHierarchy() || me->isDeath) {
         if (holding_) input.SetJoystick("Player", Vector2(0, 0));

@@ -21,6 +21,8 @@
 #include "engine/render/Window.h"
 
 #if WOBBET_WINDOW_SDL_INPUT
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -109,11 +111,14 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
 
 #if WOBBET_WINDOW_SDL_INPUT
         auto feed = std::make_shared<engine::SdlInput>();
+        // Game controllers, with hot-plug; closed before the engine goes.
+        auto pads = std::make_unique<engine::SdlGamepads>(*eng.GetOrAddSystem<engine::InputSystem>());
+        engine::SdlGamepads* padFeed = pads.get();
 #endif
         window->AddRawListener([&eng, win
 #if WOBBET_WINDOW_SDL_INPUT
                                 ,
-                                feed
+                                feed, padFeed
 #endif
         ](const SDL_Event& e) {
             if (IsFullscreenKey(e)) {
@@ -122,6 +127,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             }
 #if WOBBET_WINDOW_SDL_INPUT
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
+            padFeed->Feed(e, *input);
             const engine::Vector2 size = win->size();
             feed->Feed(e, *input,
                        engine::ScreenMapping::Fit(size.x, size.y, static_cast<float>(engine::Screen::width()),

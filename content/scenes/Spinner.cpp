@@ -122,6 +122,7 @@ void BuildSpinner() {
     engine::Button* spin = ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner,
                                                {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
+    PartyScreen::Pads(spin, {engine::PadButton::A});
 
     // This visit's earlier results, under the wheel (the result card covers them when open).
     const std::string earlier = HistoryLine(visit.history);
@@ -146,6 +147,7 @@ void BuildSpinner() {
     engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
                                                   ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
     PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Pads(restart, {engine::PadButton::A});
     auto* round = card->gameObject()->AddComponent<Whirlo::SpinnerRound>();
     round->seedText = ShellArt::Label("SpinSeed", card->transform(), "", 26, Color(0.16f, 0.13f, 0.35f, 0.55f), {1, 0},
                                       {-150, 28}, {280, 36}, false);
