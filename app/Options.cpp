@@ -66,8 +66,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
     cli.add_flag("--first-match-hint", o.firstMatchHint,
-                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
-                 "show it once anyway)");
+                 "show the first arena match's how-to-play hint (unless already seen) in a headless, "
+                 "autopilot or scripted run too (a person's window run shows it once anyway)");
     cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
         ->check(CLI::IsMember({"auto", "high", "low"}));
     cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)");

@@ -11,6 +11,9 @@
 #   BALANCE_SECONDS=300          a match still undecided then counts as that long
 #   BALANCE_JOBS=6               matches played at once
 #   BALANCE_NO_BUILD=1           play with what BALANCE_BUILD already holds (app and balance_report)
+#   BALANCE_MODES="auto idle"    which of the two kinds of run to play
+#   BALANCE_CONTENT=DIR          play another content folder (--content), to try a change out
+#   BALANCE_OUT=bench/balance    where the figures go (.json and .md)
 #
 # An autopilot run stops at the decision, an idle run at the user's death. Every run can be
 # replayed with the command printed at the end (and written per run into balance.json).
@@ -23,7 +26,14 @@ BALANCE_SECONDS=${BALANCE_SECONDS:-300}
 jobs_default=$(nproc)
 [ "$jobs_default" -gt 6 ] && jobs_default=6
 BALANCE_JOBS=${BALANCE_JOBS:-$jobs_default}
+BALANCE_MODES=${BALANCE_MODES:-"auto idle"}
+BALANCE_OUT=${BALANCE_OUT:-bench/balance}
 OUT="$BALANCE_BUILD/balance-out"
+content=()
+if [ -n "${BALANCE_CONTENT:-}" ]; then
+  content=(--content "$BALANCE_CONTENT")
+  OUT="$OUT-$(basename "$BALANCE_CONTENT")"
+fi
 
 if [ "${BALANCE_NO_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BALANCE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWOBBET_TESTS=OFF -DWOBBET_BENCH=ON \
@@ -46,17 +56,18 @@ play() {
     stop='/"ev":"death"/ && /"fighter":"Player"/'
   fi
   mkdir -p "$OUT/data/$scene.$seed.$mode"
-  stdbuf -oL "$wobbet" --headless --scene "$scene" --seed "$seed" "${flags[@]}" --seconds "$BALANCE_SECONDS" \
+  stdbuf -oL "$wobbet" --headless --scene "$scene" --seed "$seed" "${flags[@]}" $CONTENT --seconds "$BALANCE_SECONDS" \
     --data-dir "$OUT/data/$scene.$seed.$mode" --trace - 2>/dev/null |
     awk "{ print } $stop { exit }" >"$OUT/$scene.$seed.$mode.jsonl" || true
 }
 export -f play
-export OUT wobbet BALANCE_SECONDS
+CONTENT="${content[*]}"
+export OUT wobbet BALANCE_SECONDS CONTENT
 
 runs=()
 for level in $BALANCE_LEVELS; do
   for seed in $(seq 1 "$BALANCE_SEEDS"); do
-    runs+=("Game_$level $seed auto" "Game_$level $seed idle")
+    for mode in $BALANCE_MODES; do runs+=("Game_$level $seed $mode"); done
   done
 done
 echo "balance: ${#runs[@]} runs of at most $BALANCE_SECONDS s, $BALANCE_JOBS at once"
@@ -66,8 +77,8 @@ echo "balance: played in $(($(date +%s) - start)) s of wall time"
 
 rm -rf "$OUT/data"
 echo
-"$BALANCE_BUILD/bench/balance_report" --out bench/balance.json --table bench/balance.md --seconds "$BALANCE_SECONDS" \
-  --replay "$wobbet --headless --scene {scene} --seed {seed}{mode} --seconds $BALANCE_SECONDS --trace -" \
+"$BALANCE_BUILD/bench/balance_report" --out "$BALANCE_OUT.json" --table "$BALANCE_OUT.md" --seconds "$BALANCE_SECONDS" \
+  --replay "$wobbet --headless --scene {scene} --seed {seed}{mode}${CONTENT:+ $CONTENT} --seconds $BALANCE_SECONDS --trace -" \
   "$OUT"/*.jsonl
 echo
-echo "balance: wrote bench/balance.json and bench/balance.md"
+echo "balance: wrote $BALANCE_OUT.json and $BALANCE_OUT.md"

@@ -21,6 +21,7 @@
 #include "engine/render/Window.h"
 
 #if WOBBET_WINDOW_SDL_INPUT
+#include "engine/input/Input.h"
 #include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif

@@ -63,7 +63,7 @@ std::shared_ptr<engine::Texture2D> Face(int k) {
     const int mouthStyle = k % 3;       // smile, grin, "o"
     const bool glasses = k % 5 == 3;
     constexpr int N = 128;
-    return engine::Texture2D::Generate(N, N, [=](int ix, int iy) {
+    return engine::Texture2D::GenerateWhenNeeded(N, N, [=](int ix, int iy) {
         const float x = static_cast<float>(ix) + 0.5f, y = static_cast<float>(iy) + 0.5f;
         Color c = bg;
         // Shoulders.

@@ -208,6 +208,16 @@ private:
     void Compact();
     template <class F>
     void ForEachLive(F&& f);
+    /// A frame hook's dispatch list: the engine indices of the behaviours that may have the hook
+    /// (creation order), the ones found to have Behaviour's empty hook left out.
+    struct HookList {
+        std::vector<std::size_t> entries;
+        unsigned emptyBit = 0;
+        const char* name = "";
+    };
+    /// Calls the hook on every live behaviour of the list, in creation order.
+    template <class Call>
+    void RunHook(HookList& list, Call&& call);
     void CallSafely(const char* hook, Behaviour* b, const std::function<void()>& f);
     /// Whether `b` runs now: always, or while the game is paused only under `runsWhilePaused`.
     bool RunsNow(Behaviour* b) const;
@@ -228,6 +238,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
     std::vector<GameObject*> objects_;                // creation order, null once freed
     std::vector<Behaviour*> behaviours_;              // creation order, null once freed
+    HookList fixedUpdates_{{}, Behaviour::kEmptyFixedUpdate, "FixedUpdate"};
+    HookList updates_{{}, Behaviour::kEmptyUpdate, "Update"};
+    HookList lateUpdates_{{}, Behaviour::kEmptyLateUpdate, "LateUpdate"};
     /// Bumped whenever an object or component is created or freed (FindObjectsOfType's lists).
     std::uint64_t structureVersion_ = 0;
     struct TypeCache {

@@ -179,8 +179,11 @@ TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
     };
     app::WindowOptions o;
     o.seconds = 20;
-    o.scriptStep = [](Engine& eng) {
-        const double now = eng.clock().Now();
+    // Times count from the first frame: a busy machine may take a while to open the window.
+    double start = -1;
+    o.scriptStep = [&start](Engine& eng) {
+        if (start < 0) start = eng.clock().Now();
+        const double now = eng.clock().Now() - start;
         if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
         return now >= 0.1 && now < 0.4;
     };
