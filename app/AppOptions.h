@@ -33,7 +33,7 @@ struct AppOptions {
     bool checkPoses = false;
     /// Show the log's info lines on the console too (by default only warnings and errors).
     bool verbose = false;
-    /// Headless runs show the first arena match's hint too (window runs show it once anyway).
+    /// Headless and autopilot runs show the first arena match's hint too (window runs show it once anyway).
     bool firstMatchHint = false;
     /// Window: picture quality ("auto", "high", "low"; empty = the stored choice), the frame
     /// rate cap when vsync is off (0 = none), vsync, and a frame report written at the end.

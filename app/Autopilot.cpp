@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/BoxCollider.h"
@@ -130,7 +131,7 @@ Wobbet::RagdollController* Autopilot::PickTarget(Vector3 pos, double now) {
 }
 
 void Autopilot::Feed(engine::InputSystem& input) {
-    if (!engine::Engine::currentOrNull()) return;
+    if (!engine::Engine::currentOrNull() || engine::Engine::current().gamePaused()) return;
     Wobbet::PlayerController* me = Wobbet::PlayerController::instance.get();
     if (!me || !me->gameObject()->activeInHierarchy() || me->isDeath) {
         if (holding_) input.SetJoystick("Player", Vector2(0, 0));
@@ -177,8 +178,8 @@ void Autopilot::Feed(engine::InputSystem& input) {
     const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
     const Vector3 right = view * Vector3::right(), up = view * Vector3::up();
 
-    // The rolling props: the lane each one rolls along over the next second, and how hard to get
-    // out of it (0 clear of it, 1 and more inside the margin round its reach).
+    // The rolling props: the lane each one rolls along over the next second at the speed it rolls,
+    // and how hard to get out of it (0 clear of it, 1 and more inside the margin round its reach).
     Vector3 propAway;
     float propDanger = 0;
     for (auto* prop : engine::FindObjectsOfType<Wobbet::MapProps>()) {
@@ -187,8 +188,11 @@ void Autopilot::Feed(engine::InputSystem& input) {
         if (auto* sphere = prop->GetComponent<engine::SphereCollider>())
             reach = sphere->radius() * prop->transform()->localScale().magnitude() * Wobbet::MapProps::reachScale;
         const float safe = reach + settings_.propBerth * 0.3f, margin = settings_.propBerth * 0.35f;
-        Vector3 heading = Flat(prop->currentDestination()) - at;
-        const float ahead = prop->awake() ? std::min(heading.magnitude(), settings_.propLane) : 0.0f;
+        // The lane it rolls along is read off how it moves now, as a person watching it would
+        // (not off the destination it has picked, which nobody sees).
+        Vector3 heading;
+        if (auto* agent = prop->GetComponent<engine::NavMeshAgent>()) heading = Flat(agent->velocity());
+        const float ahead = prop->awake() ? std::min(heading.magnitude() * 1.0f, settings_.propLane) : 0.0f;
         heading = heading.normalized();
         const float along = ahead > 0 ? std::clamp(Vector3::Dot(Flat(pos) - at, heading), 0.0f, ahead) : 0.0f;
         Vector3 off = Flat(pos) - (at + heading * along);

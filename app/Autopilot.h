@@ -19,7 +19,7 @@ namespace app {
 /// frame it sets the joystick "Player" towards the live fighter nearest along the navigation mesh
 /// (coming at it from the island's inside, so blows push outwards) along a path round obstacles
 /// and up the ramps, turns away from any heading whose ground ahead is missing or a kill zone,
-/// keeps clear of the roaming hazards (out of the lane a rolling prop is about to roll along,
+/// keeps clear of the roaming hazards (out of the lane a rolling prop is seen rolling along,
 /// which comes before a swing), steps aside when it has been stuck for a while, and taps the
 /// screen to swing once a fighter stands in reach in front at about its own height. When no
 /// path reaches any fighter it walks to the mesh nearest the closest one and waits there for it.
@@ -46,7 +46,8 @@ public:
         float stuckTime = 1.5f;
         /// It keeps about this far (units) from the roaming hazards.
         float propBerth = 3.0f;
-        /// How far ahead (units) along a rolling prop's way it keeps out of the prop's lane.
+        /// How far ahead (units, at most) along the way a rolling prop is moving it keeps out of
+        /// the prop's lane: as far as the prop rolls in a second.
         float propLane = 3.0f;
     };
 

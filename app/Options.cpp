@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "WobbetVersion.h"
 #include "app/AppOptions.h"
 #include "engine/core/Debug.h"
 
@@ -37,6 +38,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{
         "Wobbet: a ragdoll arena brawler and party tools.\n"
         "Without --headless it opens a window; with it, it runs on a simulated clock."};
+    cli.set_version_flag("--version", WOBBET_VERSION_LINE("wobbet"), "print the version and source revision and exit");
     cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
     cli.add_option("--scene", o.scene, "start scene (default: Launch)");
     cli.add_option("--seconds", o.seconds,
@@ -64,8 +66,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
                  "headless debug: check fighters' bone poses for NaN each frame (pose events in the trace) and "
                  "report the slowest frame on standard error");
     cli.add_flag("--first-match-hint", o.firstMatchHint,
-                 "headless: show the first arena match's how-to-play hint unless already seen (window runs "
-                 "show it once anyway)");
+                 "show the first arena match's how-to-play hint (unless already seen) in a headless, "
+                 "autopilot or scripted run too (a person's window run shows it once anyway)");
     cli.add_option("--quality", o.quality, "window: picture quality auto (default: the stored choice), high or low")
         ->check(CLI::IsMember({"auto", "high", "low"}));
     cli.add_option("--max-fps", o.maxFps, "window: highest frame rate when vsync is off (default 120, 0 = no cap)");

@@ -87,6 +87,7 @@ void PrepareRun(engine::Engine& engine, const AppOptions& o) {
     rc.screenHeight = o.screenHeight;
     rc.dataDir = o.dataDir;
     rc.firstMatchHint = o.firstMatchHint;
+    rc.scripted = !o.inputFile.empty();
     engine::Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
     engine::Random::InitState(rc.seed);

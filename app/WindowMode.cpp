@@ -22,13 +22,21 @@
 
 namespace app {
 
-WindowOptions WindowOptionsFor(const AppOptions& o) {
+bool HasScreenPoints(const engine::InputScript& script) {
+    for (const auto& e : script.events)
+        if (e.kind == engine::InputScriptEvent::Kind::Touch || e.kind == engine::InputScriptEvent::Kind::Click)
+            return true;
+    return false;
+}
+
+WindowOptions WindowOptionsFor(const AppOptions& o, bool scriptHasPoints) {
     WindowOptions w;
     w.screenshotFile = o.screenshotFile;
     w.screenshotAt = o.screenshotAt;
     w.seconds = o.seconds;
-    // Scripts are written in the logical screen's pixels: a scripted run keeps it fixed.
-    w.screenFollowsWindow = !o.screenGiven && o.inputFile.empty();
+    // Touches and clicks are written in the logical screen's pixels: a script with any keeps it
+    // fixed (buttons, keys and app events name no point).
+    w.screenFollowsWindow = !o.screenGiven && !scriptHasPoints;
     const bool forMachines = !o.inputFile.empty() || !o.screenshotFile.empty();
     if (o.windowWidth > 0 && o.windowHeight > 0) {
         w.window.width = o.windowWidth;
@@ -64,7 +72,7 @@ int RunWindowMode(const AppOptions& o) {
                 running->Quit();
         });
 
-    WindowOptions w = WindowOptionsFor(o);
+    WindowOptions w = WindowOptionsFor(o, script && HasScreenPoints(*script));
     w.maxFps = o.maxFps;
     w.window.vsync = !o.noVsync;
     w.frameReportFile = o.frameReportFile;

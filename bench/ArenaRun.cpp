@@ -94,11 +94,15 @@ ArenaRun::~ArenaRun() {
 }
 
 double ArenaRun::Load(int level) {
+    return Load("Game_" + std::to_string(level));
+}
+
+double ArenaRun::Load(const std::string& scene) {
     decided_ = false;
     result_.clear();
     deaths_ = 0;
     const auto t0 = SteadyClock::now();
-    engine_->LoadSceneNow("Game_" + std::to_string(level));
+    engine_->LoadSceneNow(scene);
     const double s = std::chrono::duration<double>(SteadyClock::now() - t0).count();
     HookBullet();
     return s;

@@ -31,6 +31,8 @@ public:
     /// Loads Game_<level> outside a frame, as the runner's start does; returns its wall time in
     /// seconds. The match's state (decided, result) starts over.
     double Load(int level);
+    /// The same for a scene by name (a benchmark-only level registered on engine()).
+    double Load(const std::string& scene);
     /// One frame, then the clock's tick (the runner's order).
     void Frame();
 

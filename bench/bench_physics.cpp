@@ -1,11 +1,14 @@
 // Physics step of the arena's bodies: eleven ragdolls walking on the floor island, stepped at the
 // fixed rate (50 Hz)
 //   - in a bare Bullet world with the engine's tuning (the baseline the arena frame is held to),
-//   - in a bare Bullet world left at the library's defaults,
+//   - in a bare Bullet world left at the library's defaults, its joints added the ordinary way
+//     (jointed neighbours do not collide): the honest yardstick of the tuning,
+//   - the same with jointed neighbours colliding (every pair through the broadphase): the
+//     yardstick this benchmark used before, which flatters the tuning,
 //   - through the engine layer (objects, components, transform sync, contact hooks),
 // and the sphere overlap queries the AI and the ground probes run for every fighter.
 //
-// BM_StepRatios steps the three worlds in turn inside one run, so that their ratios hold on a
+// BM_StepRatios steps the four worlds in turn inside one run, so that their ratios hold on a
 // noisy machine; the summary after the run prints them.
 #include <benchmark/benchmark.h>
 
@@ -56,13 +59,18 @@ Vector3 WalkVelocity(int ragdoll, long step, float vy) {
     return {std::cos(a) * 1.5f, vy, std::sin(a) * 1.5f};
 }
 
+/// Which bare world: the engine's tuning, or the library's defaults with jointed neighbours
+/// kept apart the ordinary way, or the defaults with every pair let through.
+enum class Yardstick { Tuned, Defaults, DefaultsAllPairs };
+
 class Bare {
 public:
-    explicit Bare(bool tuned) {
+    explicit Bare(Yardstick kind) {
         BareScene::Options o;
-        if (!tuned) {
+        if (kind != Yardstick::Tuned) {
             o.tuning = physics_detail::LibraryDefaults();
             o.filterPairs = false;
+            o.skipLinkedPairs = kind == Yardstick::Defaults;
         }
         scene_ = std::make_unique<BareScene>(o);
         const FloorIslandSettings island;
@@ -137,13 +145,13 @@ private:
 };
 
 void BM_BareTunedStep(benchmark::State& state) {
-    Bare world(true);
+    Bare world(Yardstick::Tuned);
     for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_BareTunedStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BareDefaultsStep(benchmark::State& state) {
-    Bare world(false);
+    Bare world(Yardstick::Defaults);
     for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_BareDefaultsStep)->Unit(benchmark::kMicrosecond);
@@ -155,15 +163,15 @@ void BM_EngineStep(benchmark::State& state) {
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 
 struct Ratios {
-    double bare = 0, defaults = 0, engine = 0;
+    double bare = 0, defaults = 0, allPairs = 0, engine = 0;
     bool ran = false;
 } g_ratios;
 
 void BM_StepRatios(benchmark::State& state) {
-    Bare tuned(true), defaults(false);
+    Bare tuned(Yardstick::Tuned), defaults(Yardstick::Defaults), allPairs(Yardstick::DefaultsAllPairs);
     EngineScene scene;
     using Clock = std::chrono::steady_clock;
-    double tBare = 0, tDefaults = 0, tEngine = 0;
+    double tBare = 0, tDefaults = 0, tAllPairs = 0, tEngine = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         tuned.Step();
@@ -172,9 +180,12 @@ void BM_StepRatios(benchmark::State& state) {
         auto t2 = Clock::now();
         scene.Frame();
         auto t3 = Clock::now();
+        allPairs.Step();
+        auto t4 = Clock::now();
         tBare += std::chrono::duration<double, std::micro>(t1 - t0).count();
         tDefaults += std::chrono::duration<double, std::micro>(t2 - t1).count();
         tEngine += std::chrono::duration<double, std::micro>(t3 - t2).count();
+        tAllPairs += std::chrono::duration<double, std::micro>(t4 - t3).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_us"] = tBare / n;
@@ -182,7 +193,9 @@ void BM_StepRatios(benchmark::State& state) {
     state.counters["engine_us"] = tEngine / n;
     state.counters["engine_over_bare"] = tEngine / tBare;
     state.counters["defaults_over_bare"] = tDefaults / tBare;
-    g_ratios = {tBare / n, tDefaults / n, tEngine / n, true};
+    state.counters["defaults_all_pairs_us"] = tAllPairs / n;
+    state.counters["defaults_all_pairs_over_bare"] = tAllPairs / tBare;
+    g_ratios = {tBare / n, tDefaults / n, tAllPairs / n, tEngine / n, true};
 }
 BENCHMARK(BM_StepRatios)->Unit(benchmark::kMillisecond)->Iterations(1500);
 
@@ -238,6 +251,8 @@ int main(int argc, char** argv) {
         std::printf("  through the engine layer  : %8.1f us  (%.2f x bare)\n", g_ratios.engine, g_ratios.engine / g_ratios.bare);
         std::printf("  bare Bullet, defaults      : %8.1f us  (%.2f x bare: ours is %.2f x faster)\n", g_ratios.defaults,
                     g_ratios.defaults / g_ratios.bare, g_ratios.defaults / g_ratios.bare);
+        std::printf("  defaults, jointed pairs on : %8.1f us  (%.2f x bare; jointed neighbours collide)\n",
+                    g_ratios.allPairs, g_ratios.allPairs / g_ratios.bare);
     }
     return 0;
 }

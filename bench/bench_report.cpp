@@ -231,10 +231,24 @@ int main(int argc, char** argv) {
                             {"nav_island_across", Num(us("BM_NavPathAcrossIsland"), 2)},
                             {"nav_island_short_hop", Num(us("BM_NavPathShortHop"), 2)}};
     if (const Run* r = Find(in, "BM_StepRatios"))
-        out["physics_step"] = {{"bare_us", Num(r->counter("bare_us"), 1)},
-                               {"engine_us", Num(r->counter("engine_us"), 1)},
-                               {"engine_over_bare", Num(r->counter("engine_over_bare"), 3)},
-                               {"library_defaults_over_bare", Num(r->counter("defaults_over_bare"), 3)}};
+        out["physics_step"] = {
+            {"bare_us", Num(r->counter("bare_us"), 1)},
+            {"engine_us", Num(r->counter("engine_us"), 1)},
+            {"engine_over_bare", Num(r->counter("engine_over_bare"), 3)},
+            {"library_defaults_over_bare", Num(r->counter("defaults_over_bare"), 3)},
+            {"library_defaults_all_pairs_over_bare", Num(r->counter("defaults_all_pairs_over_bare"), 3)}};
+
+    // Game_0 with more fighters: real-time factor and ratio over the bare step for each count.
+    Json scale = Json::array();
+    for (const Run* r : Family(in, "BM_ArenaScale"))
+        scale.push_back({{"fighters", Num(r->counter("fighters"), 0)},
+                         {"realtime_factor", Num(r->counter("realtime_factor"), 1)},
+                         {"ratio", Num(r->counter("arena_vs_bare"), 3)},
+                         {"frame_us", Num(r->counter("frame_us"), 1)},
+                         {"bare_step_us", Num(r->counter("bare_step_us"), 1)},
+                         {"bare_cap_factor", Num(r->counter("bare_cap_factor"), 1)},
+                         {"island_scale", Num(r->counter("island_scale"), 3)}});
+    out["scale"] = scale;
 
     out["arena"] = {{"matches", matches},
                     {"decided", decided},
@@ -251,9 +265,23 @@ int main(int argc, char** argv) {
         bool lowerIsBetter;
         double limit;
     };
-    const Goal goals[] = {{"arena_vs_bare_ratio", ratio, true, 1.25},
-                          {"realtime_factor", realtime, false, 100},
-                          {"peak_rss_mb", rss, true, 200}};
+    auto scaleAt = [&](int fighters, const char* key) {
+        for (const auto& e : scale)
+            if (e["fighters"].is_number() && e["fighters"].get<int>() == fighters && e[key].is_number())
+                return e[key].get<double>();
+        return static_cast<double>(NAN);
+    };
+    // At 10 fighters: 100 × real time, or the cap Bullet's own step sets (the frame at 1.25 × the
+    // bare step) where that is lower.
+    const double cap10 = scaleAt(10, "bare_cap_factor");
+    const double speed10Goal = std::isfinite(cap10) ? std::min(100.0, std::floor(cap10)) : 100.0;
+    const std::vector<Goal> goals = {{"arena_vs_bare_ratio", ratio, true, 1.25},
+                                     {"realtime_factor", realtime, false, 100},
+                                     {"peak_rss_mb", rss, true, 200},
+                                     {"scale_10_ratio", scaleAt(10, "ratio"), true, 1.25},
+                                     {"scale_10_realtime_factor", scaleAt(10, "realtime_factor"), false, speed10Goal},
+                                     {"scale_40_realtime_factor", scaleAt(40, "realtime_factor"), false, 30},
+                                     {"scale_80_realtime_factor", scaleAt(80, "realtime_factor"), false, 10}};
     Json g = Json::object();
     bool allMet = true;
     for (const auto& goal : goals) {
@@ -288,9 +316,25 @@ int main(int argc, char** argv) {
     row("save file save, plain / encrypted", Fmt(out["save_file_us"]["save_plain"], "%.0f µs") + " / " +
         Fmt(out["save_file_us"]["save_encrypted"], "%.0f µs"), "");
     row("path query across an arena level", Fmt(out["path_query_us"]["arena_level"], "%.1f µs"), "");
-    if (out.contains("physics_step"))
+    if (out.contains("physics_step")) {
         row("physics step through the engine layer over bare Bullet (11 ragdolls)",
             Fmt(out["physics_step"]["engine_over_bare"], "%.2f ×"), "");
+        row("library defaults over the tuned step, jointed neighbours kept apart (ordinary Bullet use)",
+            Fmt(out["physics_step"]["library_defaults_over_bare"], "%.2f ×"), "");
+        row("library defaults over the tuned step, jointed neighbours colliding (flatters the tuning)",
+            Fmt(out["physics_step"]["library_defaults_all_pairs_over_bare"], "%.2f ×"), "");
+    }
+    if (!scale.empty()) {
+        row("Game_0, 10 fighters: frame over the bare step", Fmt(Json(scaleAt(10, "ratio")), "%.2f ×"),
+            std::string("≤ 1.25 ×") + met("scale_10_ratio"));
+        row("Game_0, 10 fighters: match speed (the bare step's cap " + Fmt(Json(cap10), "%.0f ×") + ")",
+            Fmt(Json(scaleAt(10, "realtime_factor")), "%.0f ×"),
+            "≥ " + Fmt(Json(speed10Goal), "%.0f ×") + met("scale_10_realtime_factor"));
+        row("Game_0, 40 fighters: match speed", Fmt(Json(scaleAt(40, "realtime_factor")), "%.0f ×"),
+            std::string("≥ 30 ×") + met("scale_40_realtime_factor"));
+        row("Game_0, 80 fighters: match speed", Fmt(Json(scaleAt(80, "realtime_factor")), "%.0f ×"),
+            std::string("≥ 10 ×") + met("scale_80_realtime_factor"));
+    }
     if (matches) {
         t << "\n| level | fighters | result | simulated | frame | bare step | ratio | speed |\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& l : levels)
@@ -298,6 +342,15 @@ int main(int argc, char** argv) {
               << l["result"].get<std::string>() << " | " << Fmt(l["simulated_s"], "%.0f s") << " | "
               << Fmt(l["frame_us"], "%.0f µs") << " | " << Fmt(l["bare_step_us"], "%.0f µs") << " | "
               << Fmt(l["arena_vs_bare"], "%.2f ×") << " | " << Fmt(l["realtime_factor"], "%.0f ×") << " |\n";
+    }
+    if (!scale.empty()) {
+        t << "\n| fighters (Game_0) | island | frame | bare step | ratio | speed | bare step's cap |\n"
+             "|---|---|---|---|---|---|---|\n";
+        for (const auto& e : scale)
+            t << "| " << Fmt(e["fighters"], "%.0f") << " | " << Fmt(e["island_scale"], "%.2f ×") << " | "
+              << Fmt(e["frame_us"], "%.0f µs") << " | " << Fmt(e["bare_step_us"], "%.0f µs") << " | "
+              << Fmt(e["ratio"], "%.2f ×") << " | " << Fmt(e["realtime_factor"], "%.0f ×") << " | "
+              << Fmt(e["bare_cap_factor"], "%.0f ×") << " |\n";
     }
     std::fputs(t.str().c_str(), stdout);
     if (!tablePath.empty()) std::ofstream(tablePath) << t.str();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests, benchmarks and fuzzes with.
+# Installs every Debian package the project builds, tests, benchmarks, fuzzes and packages with
+# (man pages, icons, the .deb and the checks of its desktop entry and metainfo).
 # Idempotent: does nothing when all are present. Runs as root or through sudo.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ PACKAGES=(
   libssl-dev openssl
   xvfb xauth
   clang libclang-rt-14-dev
+  help2man librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "app/window/FullscreenKeys.h"
 #include "app/window/QualityDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
@@ -21,6 +22,7 @@
 
 #if WOBBET_WINDOW_SDL_INPUT
 #include "engine/input/Input.h"
+#include "engine/input/sdl/SdlGamepads.h"
 #include "engine/input/sdl/SdlInput.h"
 #endif
 
@@ -69,7 +71,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         engine::Screen::NoteFullscreen(win->fullscreen());
         engine::Screen::SetFullscreenHandler([win](bool on) { return win->SetFullscreen(on); });
 
-        bool focusLost = false, minimized = false, scriptPaused = false;
+        bool focusLost = false, minimized = false, scriptPaused = false, resized = false;
         auto updatePause = [&] {
             const bool want = focusLost || minimized || scriptPaused;
             if (want != eng.paused()) eng.Pause(want);
@@ -97,6 +99,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     updatePause();
                     break;
                 case T::Resized:
+                    resized = true;
                     FollowWindow(o, *win);
                     // The desktop may leave fullscreen by itself (a window manager's key).
                     engine::Screen::NoteFullscreen(win->fullscreen());
@@ -108,11 +111,14 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
 
 #if WOBBET_WINDOW_SDL_INPUT
         auto feed = std::make_shared<engine::SdlInput>();
+        // Game controllers, with hot-plug; closed before the engine goes.
+        auto pads = std::make_unique<engine::SdlGamepads>(*eng.GetOrAddSystem<engine::InputSystem>());
+        engine::SdlGamepads* padFeed = pads.get();
 #endif
         window->AddRawListener([&eng, win
 #if WOBBET_WINDOW_SDL_INPUT
                                 ,
-                                feed
+                                feed, padFeed
 #endif
         ](const SDL_Event& e) {
             if (IsFullscreenKey(e)) {
@@ -121,6 +127,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             }
 #if WOBBET_WINDOW_SDL_INPUT
             auto* input = eng.GetOrAddSystem<engine::InputSystem>();
+            padFeed->Feed(e, *input);
             const engine::Vector2 size = win->size();
             feed->Feed(e, *input,
                        engine::ScreenMapping::Fit(size.x, size.y, static_cast<float>(engine::Screen::width()),
@@ -132,6 +139,12 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
         });
 
         engine::QuitSignals signals;
+        // The session ended under the window: save like any quit before the process goes.
+        engine::Window::SetDisplayLostHandler([&eng] {
+            std::fprintf(stderr, "wobbet: the display went away: saving and quitting\n");
+            if (!eng.quitRequested()) eng.Quit();
+            engine::Trace::Close();
+        });
         // A requested screenshot that was not written fails the run (exit 1).
         bool shotWritten = false;
         const auto shotToken = rs->onScreenshot.Subscribe([&](const std::string&, bool ok) { shotWritten = ok; });
@@ -178,6 +191,11 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
                     rs->RequestScreenshot(o.screenshotFile);
                     shotRequested = true;
                 }
+                if (resized) {
+                    // A new size costs differently: auto quality judges it afresh.
+                    quality.Restart(now);
+                    resized = false;
+                }
                 const long drawnBefore = rs->framesRendered();
                 eng.Frame();
                 const auto swapStart = std::chrono::steady_clock::now();
@@ -221,6 +239,7 @@ int RunWindowed(const WindowOptions& o, const std::function<void(engine::Engine&
             std::fprintf(stderr, "wobbet: %s\n", e.what());
             exitCode = 1;
         }
+        engine::Window::SetDisplayLostHandler(nullptr);
         rs->onScreenshot.Unsubscribe(shotToken);
         // GL objects go while the context is still current; the scene's meshes and textures
         // are freed later by the engine, after the backend has stopped listening for them.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/prefabs/ArenaPause.h"
 #include "content/prefabs/ArenaUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPrefab.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/App/PauseMenu.h"
 #include "game/Tamsel/Animation/ImageAnimation.h"
 #include "game/Tamsel/Core/Scheduler.h"
 #include "game/Wobbet/RankItem.h"
@@ -156,6 +158,15 @@ ArenaHud BuildArenaHud() {
     auto* restart = RoundButton("RestartButton", top, kTopRight, {-28, -34}, 120, "\u21BB", 70, Color(1, 1, 1, 0.92f),
                                 palette::ink);
     ui->restartLevel = restart;
+    restart->navigable = false;  // keys and pads drive the fighter in a match; no focus here
+
+    // Pause, left of restart: opens the pause menu.
+    auto* pause =
+        RoundButton("PauseButton", top, kTopRight, {-170, -34}, 120, "II", 56, Color(1, 1, 1, 0.92f), palette::ink);
+    pause->navigable = false;
+    pause->onClick.AddListener([] {
+        if (auto* menu = PauseMenu::Find()) menu->Open();
+    });
 
     // Kill tally: dim slots with the lit skulls over them, under the restart button.
     RectTransform* tally = Rect("KillTally", top, kTopRight, {-28, -176}, {5 * 58.0f, 2 * 58.0f});
@@ -187,6 +198,7 @@ ArenaHud BuildArenaHud() {
     // Attack, bottom right.
     auto* attack = RoundButton("AttackButton", top, {1, 0}, {-60, 150}, 270, "HIT!", 76, palette::red);
     attack->onClick.AddListener([ui] { ui->Attack(); });
+    attack->navigable = false;
 
     // Kill flash: pops in on every kill, gone after a second.
     RectTransform* flashRt = Rect("KillFlash", top, {0.5f, 0.62f}, {0, 0}, {700, 160});
@@ -227,6 +239,7 @@ ArenaHud BuildArenaHud() {
     pulse->ignoreTimeScale = true;
     alertRt->gameObject()->SetActive(false);
     ui->bossAlert = alertRt->gameObject();
+    BuildArenaPause();
     return hud;
 }
 

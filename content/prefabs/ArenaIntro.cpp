@@ -63,7 +63,7 @@ std::shared_ptr<engine::Texture2D> Face(int k) {
     const int mouthStyle = k % 3;       // smile, grin, "o"
     const bool glasses = k % 5 == 3;
     constexpr int N = 128;
-    return engine::Texture2D::Generate(N, N, [=](int ix, int iy) {
+    return engine::Texture2D::GenerateWhenNeeded(N, N, [=](int ix, int iy) {
         const float x = static_cast<float>(ix) + 0.5f, y = static_cast<float>(iy) + 0.5f;
         Color c = bg;
         // Shoulders.
@@ -132,7 +132,7 @@ Wobbet::FirstMatchHint* BuildFirstMatchHint() {
     hint->root = overlay->gameObject();
     hint->dismissButton = button;
 
-    RectTransform* card = Rect("HintCard", overlay, {0.5f, 0.5f}, {0, 40}, {900, 820});
+    RectTransform* card = Rect("HintCard", overlay, {0.5f, 0.5f}, {0, 60}, {920, 700});
     Panel(card, palette::card, 48)->raycastTarget = false;
     Label(Rect("Title", card, {0.5f, 1}, {0, -40}, {840, 110}), "HOW TO PLAY", 78, palette::ink);
     struct Step {
@@ -146,7 +146,7 @@ Wobbet::FirstMatchHint* BuildFirstMatchHint() {
         {"3", Color(0.1f, 0.7f, 0.85f, 1), "Push the others into the water!"},
     };
     for (int i = 0; i < 3; ++i) {
-        const float y = -210.0f - 165.0f * static_cast<float>(i);
+        const float y = -180.0f - 160.0f * static_cast<float>(i);
         RectTransform* row = Rect("Step" + std::to_string(i + 1), card, {0.5f, 1}, {0, y}, {820, 130});
         RectTransform* badge = Rect("Badge", row, {0, 0.5f}, {10, 0}, {110, 110});
         auto* disc = badge->gameObject()->AddComponent<engine::Image>();
@@ -155,10 +155,11 @@ Wobbet::FirstMatchHint* BuildFirstMatchHint() {
         disc->raycastTarget = false;
         Label(Fill("Number", badge), steps[i].badge, 64, palette::white, TextAnchor::MiddleCenter, true, 2,
               Color(0, 0, 0, 0.3f));
-        Label(Rect("Text", row, {0, 0.5f}, {150, 0}, {670, 130}), steps[i].text, 48, palette::ink,
-              TextAnchor::MiddleLeft, true);
+        Label(Rect("Text", row, {0, 0.5f}, {150, 0}, {660, 130}), steps[i].text, 46, palette::ink,
+              TextAnchor::MiddleLeft, true)
+            ->wrap = true;
     }
-    RectTransform* go = Rect("TapToStart", overlay, {0.5f, 0.5f}, {0, -480}, {900, 110});
+    RectTransform* go = Rect("TapToStart", overlay, {0.5f, 0.5f}, {0, -390}, {900, 110});
     Label(go, "Tap anywhere to start", 60, palette::gold, TextAnchor::MiddleCenter, true, 4, Color(0, 0, 0, 0.5f));
     auto* pulse = go->gameObject()->AddComponent<engine::TweenAnimation>();
     pulse->endValue = {1.08f, 1.08f, 1.08f};

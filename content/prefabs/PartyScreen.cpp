@@ -55,7 +55,14 @@ engine::Text* PartyScreen::Title(engine::Transform* canvas, const std::string& t
 engine::Button* PartyScreen::Back(engine::Transform* canvas) {
     engine::Button* back = BackButton::Create(canvas);
     Keys(back, {engine::KeyCode::Escape});
+    Pads(back, {engine::PadButton::B});
     return back;
+}
+
+void PartyScreen::Pads(engine::Button* button, std::initializer_list<engine::PadButton> pads) {
+    auto* shortcut = button->gameObject()->GetComponent<KeyShortcut>();
+    if (!shortcut) shortcut = button->gameObject()->AddComponent<KeyShortcut>();
+    shortcut->pads.insert(shortcut->pads.end(), pads.begin(), pads.end());
 }
 
 void PartyScreen::Keys(engine::Button* button, std::initializer_list<engine::KeyCode> keys) {

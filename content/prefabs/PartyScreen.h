@@ -31,6 +31,8 @@ struct PartyScreen {
     static engine::Button* Back(engine::Transform* canvas);
     /// Makes `keys` click `button` while it is shown.
     static void Keys(engine::Button* button, std::initializer_list<engine::KeyCode> keys);
+    /// Game-controller buttons that press `button` too (any pad's).
+    static void Pads(engine::Button* button, std::initializer_list<engine::PadButton> pads);
 };
 
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/prefabs/Services.h"
 
+#if HAVE_WOBBET_APP_SHELL
+#include "game/App/SettingsApplier.h"
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "game/Tamsel/Audio/AudioInitiator.h"
@@ -33,6 +37,9 @@ engine::GameObject* PlaceServices(ServicesOptions options) {
 #endif
     auto* go = engine::GameObject::Create("Services");
     go->AddComponent<Tamsel::AudioInitiator>();
+#if HAVE_WOBBET_APP_SHELL
+    go->AddComponent<SettingsApplier>();  // volumes and the frame-rate label, in every scene
+#endif
 #if HAVE_WOBBET_TAMSEL_ADS
     // The video initiator first: the banner component's poll runs on it.
     go->AddComponent<Tamsel::VideoAdsInitiator>();

@@ -17,4 +17,9 @@ void FitOrthographic(engine::Camera* camera);
 /// `backOff` units per unit of aspect (the camera should be a child of whatever moves it).
 void FitPerspective(engine::GameObject* camera, float backOff);
 
+/// Keeps a world-space backdrop sprite (a SpriteRenderer on `backdrop`, facing the main
+/// orthographic camera) covering the whole view: each side grows past its scene-set scale
+/// when the view is wider or taller than the sprite, following the screen as it changes.
+void CoverView(engine::GameObject* backdrop);
+
 }  // namespace content

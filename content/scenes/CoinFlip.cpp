@@ -88,6 +88,7 @@ void BuildCoinFlip() {
     auto* bg = backdrop->AddComponent<engine::SpriteRenderer>();
     bg->sprite = PartyArt::Backdrop(Color(0.96f, 0.42f, 0.30f), Color(1.00f, 0.78f, 0.30f), "CoinBackdrop");
     bg->sortingOrder = -10;
+    CoverView(backdrop);
 
     CoinRig coin = PlaceCoin({0, -0.4f, 0});
 

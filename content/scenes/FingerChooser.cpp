@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/App/PadFingers.h"
 #include "game/App/ShellArt.h"
 #include "game/PartyTools/InstructionDodge.h"
 #include "game/PartyTools/PartyPrefs.h"
@@ -140,13 +141,16 @@ void BuildFingerChooser() {
     engine::Button* start = ShellArt::BigButton("StartButton", canvas, "START", ShellIcon::Play, ShellArt::kFingers,
                                                 {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(start, {engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Pads(start, {engine::PadButton::Start, engine::PadButton::X});
     engine::Button* reset = ShellArt::BigButton("ResetButton", canvas, "AGAIN", ShellIcon::Fingers, ShellArt::kArena,
                                                 {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(reset, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Pads(reset, {engine::PadButton::Start, engine::PadButton::X});
     PartyScreen::Back(canvas);
     chooser->seedText =
         ShellArt::Label("ChooserSeed", canvas, "", 30, Color(1, 1, 1, 0.7f), {0.5f, 0}, {0, 80}, {600, 44}, false);
 
+    chooser->gameObject()->AddComponent<PadFingers>();  // a held A on each pad is a finger
     chooser->colors = kFingerColors;
     chooser->startBtn = start->gameObject();
     chooser->resetBtn = reset->gameObject();

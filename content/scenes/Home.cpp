@@ -1,11 +1,13 @@
 // The home screen: the arena and the three party tools, the mute toggles and the home music.
 #include "content/prefabs/Services.h"
+#include "content/prefabs/SettingsScreen.h"
 #include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -47,6 +49,16 @@ void PlaceToggle(const char* name, engine::Transform* canvas, Tamsel::AudioCateg
     toggle->icon = button->transform()->Find("Face/Icon")->gameObject()->GetComponent<engine::Image>();
     toggle->onSprite = ShellArt::Icon(on);
     toggle->offSprite = ShellArt::Icon(off);
+}
+
+/// The pad that opens a mode is the user's from then on (the arena's fighter, the tools' keys).
+void ClaimPadOnPress(engine::Button* b) {
+    b->onClick.AddListener([] {
+        engine::InputSystem& in = engine::Input::system();
+        const engine::InputActions& acts = in.actions();
+        if (acts.down(engine::InputAction::Press) && acts.source(engine::InputAction::Press) >= 0)
+            in.ClaimUserPad(acts.source(engine::InputAction::Press));
+    });
 }
 
 #if HAVE_WOBBET_APP_ADS
@@ -108,6 +120,7 @@ void BuildHome() {
 
     engine::Button* arena = ShellArt::BigButton("ArenaButton", canvas, "ARENA", ShellIcon::Fighter, ShellArt::kArena,
                                                 {0.5f, 0.5f}, {0, 320}, {900, 300});
+    ClaimPadOnPress(arena);
     arena->onClick.AddListener([h = engine::Ref<UIHome>(home)] { h->LoadRandomLevel(); });
     ShellArt::Label("PartyHeading", canvas, "PARTY TOOLS", 46, Color(1, 1, 1, 0.85f), {0.5f, 0.5f}, {0, 100},
                     {900, 60});
@@ -126,6 +139,7 @@ void BuildHome() {
     for (const Mode& m : modes) {
         engine::Button* b =
             ShellArt::BigButton(m.button, canvas, m.label, m.icon, m.color, {0.5f, 0.5f}, {0, m.y}, {900, 200});
+        ClaimPadOnPress(b);
         b->onClick.AddListener([h = engine::Ref<UIHome>(home), scene = std::string(m.scene)] { h->LoadScene(scene); });
     }
 
@@ -133,6 +147,8 @@ void BuildHome() {
                 -110);
     PlaceToggle("MusicToggle", canvas, Tamsel::AudioCategory::BackgroundMusic, ShellIcon::MusicOn, ShellIcon::MusicOff,
                 110);
+    // The gear at the top right opens the settings screen, above everything else on the screen.
+    PlaceSettingsGear("SettingsButton", canvas, BuildSettingsScreen(30));
 #if HAVE_WOBBET_APP_ADS
     PlaceAdLoader();
 #endif

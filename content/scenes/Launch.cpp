@@ -1,11 +1,12 @@
 // The launch screen: a splash with the title and the consent popup of the first launch. The
 // Loader moves on to Home once the privacy policy is accepted.
-#include <stdexcept>
 #include <string>
 
 #include "content/prefabs/Services.h"
 #include "content/scenes/AspectFit.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/ContentFolder.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Camera.h"
@@ -20,8 +21,14 @@
 namespace content {
 
 namespace {
-/// The policy page the popup's button opens (an https address: the builder refuses any other).
-constexpr const char* kPolicyUrl = "https://www.example.com/wobbet/privacy-policy";
+/// The policy page the popup's button opens: the privacy page shipped with the app, by its
+/// file:// address (the one local page the browser may be given).
+std::string PolicyUrl() {
+    const auto page = engine::ContentFolder::PrivacyPage();
+    std::string url = engine::AllowLocalPage(page);
+    if (url.empty()) engine::Debug::LogWarning("Launch: the privacy page is missing: " + page.string());
+    return url;
+}
 
 engine::Camera* PlaceShellCamera() {
     auto* go = engine::GameObject::Create("Main Camera");
@@ -87,8 +94,6 @@ engine::GameObject* PlacePolicyPopup(engine::Button*& policyBtn, engine::Button*
 }  // namespace
 
 void BuildLaunch() {
-    if (!engine::IsOpenableUrl(kPolicyUrl) || std::string(kPolicyUrl).rfind("https://", 0) != 0)
-        throw std::logic_error("Launch: field 'policyUrl' must be an https address");
     FitOrthographic(PlaceShellCamera());
     PlaceServices({.social = true});
     PlaceSplash();
@@ -100,7 +105,7 @@ void BuildLaunch() {
     loader->policyPopup = popup;
     loader->policyBtn = policyBtn;
     loader->acceptPolicyBtn = acceptBtn;
-    loader->policyUrl = kPolicyUrl;
+    loader->policyUrl = PolicyUrl();
     loader->delay = 2;
     loader->sceneToLoad = "Home";
 }

@@ -122,6 +122,7 @@ void BuildSpinner() {
     engine::Button* spin = ShellArt::BigButton("SpinButton", canvas, "SPIN", ShellIcon::Spinner, ShellArt::kSpinner,
                                                {0.5f, 0}, {0, 250}, {620, 190});
     PartyScreen::Keys(spin, {engine::KeyCode::Space, engine::KeyCode::Return});
+    PartyScreen::Pads(spin, {engine::PadButton::A});
 
     // This visit's earlier results, under the wheel (the result card covers them when open).
     const std::string earlier = HistoryLine(visit.history);
@@ -146,6 +147,7 @@ void BuildSpinner() {
     engine::Button* restart = ShellArt::BigButton("RestartButton", card->transform(), "SPIN AGAIN", ShellIcon::Spinner,
                                                   ShellArt::kSpinner, {0.5f, 0}, {0, 110}, {640, 160});
     PartyScreen::Keys(restart, {engine::KeyCode::R, engine::KeyCode::Return, engine::KeyCode::Space});
+    PartyScreen::Pads(restart, {engine::PadButton::A});
     auto* round = card->gameObject()->AddComponent<Whirlo::SpinnerRound>();
     round->seedText = ShellArt::Label("SpinSeed", card->transform(), "", 26, Color(0.16f, 0.13f, 0.35f, 0.55f), {1, 0},
                                       {-150, 28}, {280, 36}, false);
@@ -163,9 +165,13 @@ void BuildSpinner() {
     ui->resultColors = colors;
     ui->sectorCount = sectors;
     ui->fastDur = 5.0f;
-    // 16..28 rad/s: 920 to 1600 degrees per second, a spin of about 8.5 to 9 seconds in all.
+    // 16..27.82 rad/s: 917 to 1594 degrees per second, a spin of about 8.5 to 9 seconds in all.
+    // The wheel's whole travel grows in step with the push (274.1 degrees per rad/s), so this range
+    // spans exactly nine turns (4356 to 7596 degrees): every final angle, and so every sector,
+    // is equally likely. (A range of 16..28 spanned 9.14 turns and favoured the 50 degrees the
+    // extra part of a turn covers by a ninth; `party_fairness travel` measures it.)
     ui->minForce = 16.0f;
-    ui->maxForce = 28.0f;
+    ui->maxForce = 27.82f;
     ui->resultColor = swatch;
     ui->spinBtn = spin;
     ui->spinResultText = label;

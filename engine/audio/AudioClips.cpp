@@ -6,11 +6,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioError.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/StaticReset.h"
-
-#ifndef WOBBET_DEFAULT_AUDIO_DIR
-#define WOBBET_DEFAULT_AUDIO_DIR "generated/audio"
-#endif
 
 namespace engine {
 namespace {
@@ -39,7 +36,7 @@ std::filesystem::path AudioClips::folder() {
     auto& c = Cache();
     if (!c.folder.empty()) return c.folder;
     if (const char* env = std::getenv("WOBBET_AUDIO_DIR"); env && *env) return env;
-    return WOBBET_DEFAULT_AUDIO_DIR;
+    return ContentFolder::Audio();
 }
 
 void AudioClips::SetFolder(const std::filesystem::path& folder) {

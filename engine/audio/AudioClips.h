@@ -10,7 +10,8 @@ class AudioClip;
 /// (dropped when the engine shuts down).
 class AudioClips {
 public:
-    /// The folder: SetFolder's, else $WOBBET_AUDIO_DIR, else the build tree's generated/audio.
+    /// The folder: SetFolder's, else $WOBBET_AUDIO_DIR, else ContentFolder::Audio() (the build
+    /// tree's generated sounds, or the installed audio folder).
     static std::filesystem::path folder();
     static void SetFolder(const std::filesystem::path& folder);
 

@@ -34,9 +34,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame loop's hooks. A behaviour whose hook is Behaviour's own (empty) one leaves that
+    // hook's dispatch list after its first call; an override is called every time.
+    virtual void FixedUpdate() { emptyHooks_ |= kEmptyFixedUpdate; }
+    virtual void Update() { emptyHooks_ |= kEmptyUpdate; }
+    virtual void LateUpdate() { emptyHooks_ |= kEmptyLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -61,6 +63,8 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     std::size_t engineIndex_ = 0;
+    static constexpr unsigned kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+    unsigned emptyHooks_ = 0;  // hooks found to be Behaviour's own empty ones
 };
 
 /// Lets engine modules (physics, UI) call the protected hooks of behaviours.

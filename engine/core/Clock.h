@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -8,6 +9,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;
+    /// `a - b` for two readings of this clock (or sums of such differences), exactly as the
+    /// clock would have read `a` with `b` seconds less run.
+    virtual double Minus(double a, double b) const { return a - b; }
 };
 
 /// Wall-clock time from the steady clock (windowed runs).
@@ -27,6 +31,10 @@ class SimulatedClock : public Clock {
 public:
     explicit SimulatedClock(double ticksPerSecond = 60.0) : rate_(ticksPerSecond) {}
     double Now() const override { return static_cast<double>(tick_) / rate_; }
+    /// In whole ticks, so time with a pause taken out reads exactly as without the pause.
+    double Minus(double a, double b) const override {
+        return static_cast<double>(std::llround(a * rate_) - std::llround(b * rate_)) / rate_;
+    }
     void Tick(long n = 1) { tick_ += n; }
     long ticks() const { return tick_; }
     double rate() const { return rate_; }

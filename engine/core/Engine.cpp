@@ -81,6 +81,7 @@ void Engine::OnComponentAdded(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->engineIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        for (HookList* l : {&fixedUpdates_, &updates_, &lateUpdates_}) l->entries.push_back(b->engineIndex_);
         RefreshBehaviour(b);
     } else if (constructing()) {
         constructionQueue_.push_back(c);
@@ -168,6 +169,32 @@ void Engine::ForEachLive(F&& f) {
     }
 }
 
+template <class Call>
+void Engine::RunHook(HookList& list, Call&& call) {
+    // Behaviours added by a hook wait for the next pass, as with the full list.
+    const size_t n = list.entries.size();
+    bool emptyFound = false;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[list.entries[i]];
+        if (!b || !HookAccess::Live(b)) continue;
+        try {
+            call(b);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string(list.name) + " of '" + b->name() + "' failed: " + e.what());
+        }
+        emptyFound = emptyFound || (b->emptyHooks_ & list.emptyBit) != 0;
+    }
+    if (!emptyFound) return;
+    // Entries whose behaviour was freed meanwhile stay until the next compaction renumbers them.
+    auto& e = list.entries;
+    e.erase(std::remove_if(e.begin(), e.end(),
+                           [&](size_t idx) {
+                               const Behaviour* b = behaviours_[idx];
+                               return b && (b->emptyHooks_ & list.emptyBit) != 0;
+                           }),
+            e.end());
+}
+
 void Engine::RunStarts() {
     while (!pendingStart_.empty()) {
         auto list = std::move(pendingStart_);
@@ -189,7 +216,7 @@ void Engine::RunFixedSteps() {
     int n = 0;
     while (fixedAccumulator_ >= fixed - kTimeEpsilon && n < settings_.maxFixedStepsPerFrame) {
         inFixedStep_ = true;
-        ForEachLive([this](Behaviour* b) { CallSafely("FixedUpdate", b, [b] { b->FixedUpdate(); }); });
+        RunHook(fixedUpdates_, [](Behaviour* b) { b->FixedUpdate(); });
         for (EngineSystem* s : SystemSnapshot()) s->OnFixedStep(static_cast<float>(fixed));
         inFixedStep_ = false;
         fixedAccumulator_ -= fixed;
@@ -289,6 +316,7 @@ void Engine::RunRoutines(bool endOfFrame) {
     auto snapshot = routines_;
     for (auto& e : snapshot) {
         if (e->finished || e->stopped || !e->handle) continue;
+        if (gamePaused_ && !RunsNow(e->owner)) continue;
         bool done = false;
         try {
             done = WaitDone(e->handle.promise().wait, endOfFrame);
@@ -461,14 +489,24 @@ void Engine::Compact() {
     }
     owned_.resize(w);
     objects_.resize(w);
+    // The hook lists follow the renumbering (freed behaviours leave them); their order stays.
+    constexpr size_t kGone = ~size_t{0};
+    std::vector<size_t> renumber(behaviours_.size(), kGone);
     w = 0;
     for (size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;
+        renumber[r] = w;
         behaviours_[w] = behaviours_[r];
         behaviours_[w]->engineIndex_ = w;
         ++w;
     }
     behaviours_.resize(w);
+    for (HookList* l : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+        size_t k = 0;
+        for (size_t e : l->entries)
+            if (renumber[e] != kGone) l->entries[k++] = renumber[e];
+        l->entries.resize(k);
+    }
 }
 
 // ---------------------------------------------------------------- scenes
@@ -511,6 +549,8 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::DoLoad(int buildIndex) {
+    SetGamePaused(false);
+    gamePaused_ = false;  // the new scene runs at once
     for (EngineSystem* s : SystemSnapshot()) s->OnSceneUnloading(*activeScene_);
     TearDownScene(activeScene_.get());
     // Queued destroys of survivors still apply; those of freed objects were dropped above.
@@ -554,8 +594,13 @@ void Engine::Quit() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Frame() {
+    gamePaused_ = pauseWanted_;
+    if (gamePaused_) {
+        PausedFrame();
+        return;
+    }
     inFrame_ = true;
-    realtime_ = clock_->Now();
+    realtime_ = heldSeconds_ > 0 ? clock_->Minus(clock_->Now(), heldSeconds_) : clock_->Now();
     double unscaled = firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
     if (unscaled < 0) unscaled = 0;
     firstFrame_ = false;
@@ -568,11 +613,11 @@ void Engine::Frame() {
     RunStarts();
     RunFixedSteps();
     for (EngineSystem* s : SystemSnapshot()) s->OnUIDispatch();
-    ForEachLive([this](Behaviour* b) { CallSafely("Update", b, [b] { b->Update(); }); });
+    RunHook(updates_, [](Behaviour* b) { b->Update(); });
     RunRoutines(false);
     for (EngineSystem* s : SystemSnapshot()) s->OnAnimate(deltaTime_);
     for (EngineSystem* s : SystemSnapshot()) s->OnAfterAnimate(deltaTime_);
-    ForEachLive([this](Behaviour* b) { CallSafely("LateUpdate", b, [b] { b->LateUpdate(); }); });
+    RunHook(lateUpdates_, [](Behaviour* b) { b->LateUpdate(); });
     for (EngineSystem* s : SystemSnapshot()) s->OnRender();
     RunRoutines(true);
     for (EngineSystem* s : SystemSnapshot()) s->OnEndOfFrame();

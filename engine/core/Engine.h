@@ -69,6 +69,21 @@ public:
     /// Raises the app's pause hooks (paused = true on pause, false on resume).
     void Pause(bool paused);
     bool paused() const { return paused_; }
+    /// The game's own pause (a pause menu), unlike the app's pause: frames go on, but the game's
+    /// scaled and real-time clocks stand still (no wait, timer, tween, advert or delayed destroy
+    /// falls due), and only the behaviours of objects marked `runsWhilePaused` (and their
+    /// children) get their Start, Update, LateUpdate and routines; there are no fixed steps,
+    /// animation, navigation or tweens. Input, UI dispatch and drawing go on. When it ends the
+    /// game carries on as if the paused frames had never been: every clock reads what it read
+    /// before. No app pause hooks are raised. A scene load ends it.
+    void SetGamePaused(bool paused);
+    /// Whether the current frame is a paused one (a pause asked for takes effect from the next
+    /// frame, and so does its end).
+    bool gamePaused() const { return gamePaused_; }
+    /// Whether a game pause is on, or asked for from the next frame.
+    bool gamePauseWanted() const { return pauseWanted_; }
+    /// Real seconds spent in game pauses so far (the clock's reading minus the game's).
+    double gamePausedSeconds() const { return heldSeconds_; }
     /// Raises the app's quit hooks once and marks the run as quitting.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -193,7 +208,21 @@ private:
     void Compact();
     template <class F>
     void ForEachLive(F&& f);
+    /// A frame hook's dispatch list: the engine indices of the behaviours that may have the hook
+    /// (creation order), the ones found to have Behaviour's empty hook left out.
+    struct HookList {
+        std::vector<std::size_t> entries;
+        unsigned emptyBit = 0;
+        const char* name = "";
+    };
+    /// Calls the hook on every live behaviour of the list, in creation order.
+    template <class Call>
+    void RunHook(HookList& list, Call&& call);
     void CallSafely(const char* hook, Behaviour* b, const std::function<void()>& f);
+    /// Whether `b` runs now: always, or while the game is paused only under `runsWhilePaused`.
+    bool RunsNow(Behaviour* b) const;
+    void PausedFrame();
+    void EachRunning(void (*hook)(Behaviour*), const char* name);
 
     std::unique_ptr<Clock> clock_;
     EngineSettings settings_;
@@ -209,6 +238,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // creation order
     std::vector<GameObject*> objects_;                // creation order, null once freed
     std::vector<Behaviour*> behaviours_;              // creation order, null once freed
+    HookList fixedUpdates_{{}, Behaviour::kEmptyFixedUpdate, "FixedUpdate"};
+    HookList updates_{{}, Behaviour::kEmptyUpdate, "Update"};
+    HookList lateUpdates_{{}, Behaviour::kEmptyLateUpdate, "LateUpdate"};
     /// Bumped whenever an object or component is created or freed (FindObjectsOfType's lists).
     std::uint64_t structureVersion_ = 0;
     struct TypeCache {
@@ -247,6 +279,8 @@ private:
     bool inFixedStep_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
+    bool gamePaused_ = false, pauseWanted_ = false;
+    double heldSince_ = 0, heldSeconds_ = 0;  // clock readings: the game pause's start, its total
     bool quitRequested_ = false;
     bool tearingDown_ = false;
 

@@ -18,6 +18,9 @@ class GameObject : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
+    /// Its behaviours, and those of every object under it, keep running while the game is
+    /// paused (a pause menu); see Engine::SetGamePaused.
+    bool runsWhilePaused = false;
     int layer = 0;
 
     /// Creates an object in the active scene (or under `parent`, in the parent's scene).

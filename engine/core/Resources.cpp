@@ -5,13 +5,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/StaticReset.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/FormatError.h"
-
-#ifndef WOBBET_SOURCE_CONTENT_DIR
-#define WOBBET_SOURCE_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 
@@ -42,7 +39,7 @@ std::filesystem::path Resources::contentRoot() { return folder().parent_path(); 
 std::filesystem::path Resources::folder() {
     if (!Folder().empty()) return Folder();
     if (const char* env = std::getenv("WOBBET_CONTENT"); env && *env) return std::filesystem::path(env) / "resources";
-    return std::filesystem::path(WOBBET_SOURCE_CONTENT_DIR) / "resources";
+    return ContentFolder::Root() / "resources";
 }
 
 bool Resources::ReadText(const std::filesystem::path& p, std::string& out) {

@@ -50,7 +50,8 @@ public:
     /// Largest settings asset read, in bytes; a larger file is a DataError.
     static constexpr std::size_t kMaxAssetBytes = std::size_t{4} << 20;
 
-    /// The folder holding <Name>.json files (default: $WOBBET_CONTENT/resources, or the source tree's).
+    /// The folder holding <Name>.json files (default: $WOBBET_CONTENT/resources, else the resources
+    /// folder of ContentFolder::Root(): the source tree's in a build tree, the installed one otherwise).
     static void SetFolder(const std::filesystem::path& folder);
     static std::filesystem::path folder();
     /// The content root (the folder above resources): scenes, levels.

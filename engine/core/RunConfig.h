@@ -14,8 +14,11 @@ struct RunConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string dataDir;
-    /// Show the first-match hint in a headless run too (window runs show it anyway, once).
+    /// Show the first-match hint in a headless, autopilot or scripted run too (a person's window
+    /// run shows it anyway, once).
     bool firstMatchHint = false;
+    /// The run replays an input script (`--input`).
+    bool scripted = false;
 
     static RunConfig& current() {
         static RunConfig c;

@@ -18,6 +18,7 @@ const KeyName kNames[] = {
     {"DownArrow", KeyCode::DownArrow}, {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow},
     {"F1", KeyCode::F1},             {"F2", KeyCode::F2},               {"F3", KeyCode::F3},
     {"Tab", KeyCode::Tab},           {"Backspace", KeyCode::Backspace},
+    {"Shift", KeyCode::LeftShift},   {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
 };
 }  // namespace
 
@@ -127,6 +128,10 @@ int InputSystem::AllocateFinger() {
 void InputSystem::OnInput() {
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
     std::fill(std::begin(keysUp_), std::end(keysUp_), false);
+    for (Gamepad& pad : pads_) {
+        std::fill(std::begin(pad.down), std::end(pad.down), false);
+        std::fill(std::begin(pad.up), std::end(pad.up), false);
+    }
     pointerDown_ = pointerUp_ = pointerUpHidden_ = false;
 
     // Touches that ended last frame leave now; the rest are stationary until they move.
@@ -152,6 +157,18 @@ void InputSystem::OnInput() {
     }
 
     for (auto& f : feeders_) f(*this);
+    // The ends of taps that began just before a game pause wait for the game to go on, so the
+    // game sees them as it would have without the pause (the menu's own taps go through).
+    const bool gamePaused = Engine::current().gamePaused();
+    if (gamePaused && !holdingEnds_) {
+        heldEnds_ = std::move(deferred_);
+        deferred_.clear();
+        holdingEnds_ = true;
+    } else if (!gamePaused && holdingEnds_) {
+        deferred_.insert(deferred_.begin(), heldEnds_.begin(), heldEnds_.end());
+        heldEnds_.clear();
+        holdingEnds_ = false;
+    }
     std::vector<Pending> work = std::move(deferred_);
     deferred_.clear();
     work.insert(work.end(), pending_.begin(), pending_.end());
@@ -159,9 +176,18 @@ void InputSystem::OnInput() {
     for (auto& p : work) Apply(p);
     text_ = std::move(pendingText_);
     pendingText_.clear();
+
+    actions_.Update(*this, Engine::current().realtime());
+    if (actions_.any()) navigatingByKeys_ = true;
+    for (const Touch& t : touches_)
+        if (t.phase == TouchPhase::Began) navigatingByKeys_ = false;
 }
 
 void InputSystem::Apply(const Pending& p) {
+    if (p.kind != Pending::Kind::Key && p.kind != Pending::Kind::Touch) {
+        ApplyPad(p);
+        return;
+    }
     if (p.kind == Pending::Kind::Key) {
         int i = static_cast<int>(p.key);
         if (p.down && !keys_[i]) keysDown_[i] = true;

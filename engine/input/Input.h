@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/InputActions.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -26,7 +28,7 @@ enum class KeyCode {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     Space, Escape, Return, UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, Tab, Backspace,
+    F1, F2, F3, Tab, Backspace, LeftShift, RightShift,
     Count
 };
 
@@ -56,6 +58,35 @@ public:
     void SetJoystick(const std::string& name, Vector2 value);
     /// Clears a scripted joystick value (the on-screen stick and keys drive it again).
     void ClearJoystick(const std::string& name);
+
+    // Game controllers (the SDL controller feed, scripted pads). A button or axis of a pad not
+    // yet connected connects it first (a scripted pad needs no connect event).
+    void PushPadConnected(int id, const std::string& name, bool rumble);
+    void PushPadRemoved(int id);
+    void PushPadButton(int id, PadButton button, bool down);
+    void PushPadAxis(int id, PadAxis axis, float value);
+    /// The connected pads, in the order they were connected.
+    const std::vector<Gamepad>& pads() const { return pads_; }
+    const Gamepad* pad(int id) const;
+    /// The user's pad: the one claimed with ClaimUserPad while it stays connected, else the
+    /// first connected pad; -1 without pads.
+    int userPad() const;
+    /// Makes `id` the user's pad (the pad that opened a mode on the home screen).
+    void ClaimUserPad(int id) { claimedUserPad_ = id; }
+    /// Starts a rumble of `strength` (0..1) for `seconds` on pad `id`, when it has one and a
+    /// feed that can rumble is installed; returns whether it did.
+    bool Rumble(int id, float strength, float seconds);
+    /// The pad feed's rumble (the SDL controller feed installs one).
+    using RumbleHandler = std::function<bool(int id, float strength, float seconds)>;
+    void SetRumbleHandler(RumbleHandler h) { rumble_ = std::move(h); }
+    /// The last rumble asked for (pad id, or -1 for none yet): for tests and the trace.
+    int lastRumblePad() const { return lastRumblePad_; }
+
+    /// This frame's actions (press, back, focus moves, pause, swing) from keys and pads.
+    const InputActions& actions() const { return actions_; }
+    /// Whether the last press of any kind came from a key or a pad rather than a finger or the
+    /// mouse (the focus ring shows only then).
+    bool navigatingByKeys() const { return navigatingByKeys_; }
 
     /// Finds a button's screen centre by object name. Sets `warning` when a tap there will not
     /// click it (inactive, not interactable, covered). Provided by the UI toolkit.
@@ -91,12 +122,15 @@ public:
 
 private:
     struct Pending {
-        enum class Kind { Touch, Key } kind;
+        enum class Kind { Touch, Key, PadConnect, PadRemove, PadButton, PadAxis } kind;
         long platformId = 0;
         TouchPhase phase = TouchPhase::Began;
         Vector2 position;
         KeyCode key = KeyCode::None;
         bool down = false;
+        int pad = 0, code = 0;  // pad events: the pad, the button or axis
+        float value = 0;
+        std::string name;
     };
     struct Live {
         long platformId;
@@ -104,10 +138,14 @@ private:
         long beganFrame;
     };
     void Apply(const Pending& p);
+    void ApplyPad(const Pending& p);
+    Gamepad* MutablePad(int id);
     int AllocateFinger();
 
     std::vector<Pending> pending_;
     std::vector<Pending> deferred_;  // ends of touches that began in the same frame
+    std::vector<Pending> heldEnds_;  // such ends from before a game pause, until it ends
+    bool holdingEnds_ = false;
     std::vector<Touch> touches_;
     std::vector<Live> live_;
     std::vector<std::function<void(InputSystem&)>> feeders_;
@@ -124,6 +162,12 @@ private:
     bool keysDown_[static_cast<int>(KeyCode::Count)] = {};
     bool keysUp_[static_cast<int>(KeyCode::Count)] = {};
     std::string text_, pendingText_;
+    std::vector<Gamepad> pads_;
+    int claimedUserPad_ = -1;
+    RumbleHandler rumble_;
+    int lastRumblePad_ = -1;
+    InputActions actions_;
+    bool navigatingByKeys_ = false;
 };
 
 /// Static facade over the current engine's input system.

@@ -50,7 +50,52 @@ std::string LineColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "text"};
+const char* kKinds[] = {"touch", "click", "button", "key", "joystick", "app", "text", "pad"};
+
+/// {"id":0,"button":"a","phase":"down"} | {"id":0,"axis":"leftx","value":0.5} |
+/// {"id":0,"connected":true,"name":"...","rumble":true} | {"id":0,"connected":false}
+void ReadPad(const Reader& r, const Json& o, const std::string& w, InputScriptEvent& ev) {
+    const double id = r.number(o, "id", w);
+    if (id < 0 || id > 1000 || id != static_cast<int>(id)) r.fail(w + ".id", "expected a whole number 0..1000");
+    ev.pad = static_cast<int>(id);
+    const int parts = (o.contains("button") ? 1 : 0) + (o.contains("axis") ? 1 : 0) + (o.contains("connected") ? 1 : 0);
+    if (parts != 1) r.fail(w, "needs exactly one of button, axis or connected");
+    if (o.contains("button")) {
+        ev.kind = InputScriptEvent::Kind::PadButton;
+        const std::string name = r.text(o, "button", w);
+        ev.padButton = PadButtonFromName(name);
+        if (ev.padButton == PadButton::Count)
+            r.fail(w + ".button", "unknown pad button \"" + name +
+                                      "\" (a, b, x, y, back, guide, start, leftstick, "
+                                      "rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)");
+        const std::string ph = r.text(o, "phase", w);
+        if (ph != "down" && ph != "up") r.fail(w + ".phase", "expected \"down\" or \"up\"");
+        ev.down = ph == "down";
+    } else if (o.contains("axis")) {
+        ev.kind = InputScriptEvent::Kind::PadAxis;
+        const std::string name = r.text(o, "axis", w);
+        ev.padAxis = PadAxisFromName(name);
+        if (ev.padAxis == PadAxis::Count)
+            r.fail(w + ".axis",
+                   "unknown pad axis \"" + name + "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        const double v = r.number(o, "value", w);
+        const double lo = ev.padAxis >= PadAxis::TriggerLeft ? 0.0 : -1.0;
+        if (v < lo || v > 1)
+            r.fail(w + ".value", lo < 0 ? "stick values must be within -1..1" : "trigger values must be within 0..1");
+        ev.axisValue = static_cast<float>(v);
+    } else {
+        auto c = o.find("connected");
+        if (!c->is_boolean())
+            r.fail(w + ".connected", std::string("expected true or false, found ") + JsonTypeName(*c));
+        ev.kind = c->get<bool>() ? InputScriptEvent::Kind::PadConnect : InputScriptEvent::Kind::PadRemove;
+        ev.name = o.contains("name") ? r.text(o, "name", w) : std::string("Scripted pad");
+        if (auto rb = o.find("rumble"); rb != o.end()) {
+            if (!rb->is_boolean())
+                r.fail(w + ".rumble", std::string("expected true or false, found ") + JsonTypeName(*rb));
+            ev.down = rb->get<bool>();
+        }
+    }
+}
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
@@ -77,8 +122,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         if (!(ev.t >= 0) || ev.t > 1e7) r.fail(where + ".t", "time must be between 0 and 1e7 seconds");
         int kinds = 0;
         for (const char* k : kKinds) kinds += e.contains(k) ? 1 : 0;
-        if (kinds != 1)
-            r.fail(where, "needs exactly one of touch, click, button, key, joystick or app");
+        if (kinds != 1) r.fail(where, "needs exactly one of touch, click, button, key, joystick, pad or app");
         if (auto it = e.find("touch"); it != e.end()) {
             const std::string w = where + ".touch";
             const Json& o = r.object(*it, w);
@@ -122,6 +166,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             double x = r.number(o, "x", w), y = r.number(o, "y", w);
             if (x < -1 || x > 1 || y < -1 || y > 1) r.fail(w, "axis values must be within -1..1");
             ev.value = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (auto pd = e.find("pad"); pd != e.end()) {
+            ReadPad(r, r.object(*pd, where + ".pad"), where + ".pad", ev);
         } else if (auto a = e.find("app"); a != e.end()) {
             ev.kind = InputScriptEvent::Kind::App;
             if (!a->is_string()) r.fail(where + ".app", "expected \"pause\", \"resume\" or \"quit\"");
@@ -171,6 +217,10 @@ int ScriptedInput::Deliver(double now, InputSystem& input) {
             case K::Key: input.PushKey(e.key, e.down); break;
             case K::Text: input.PushText(e.name); break;
             case K::Joystick: input.SetJoystick(e.name, e.value); break;
+            case K::PadButton: input.PushPadButton(e.pad, e.padButton, e.down); break;
+            case K::PadAxis: input.PushPadAxis(e.pad, e.padAxis, e.axisValue); break;
+            case K::PadConnect: input.PushPadConnected(e.pad, e.name, e.down); break;
+            case K::PadRemove: input.PushPadRemoved(e.pad); break;
             case K::App:
                 if (onApp_) onApp_(e.name);
                 if (e.name == "quit") return n;  // nothing after a quit

@@ -9,7 +9,7 @@ namespace engine {
 
 /// One timed event of an input script (times are real seconds since start-up).
 struct InputScriptEvent {
-    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text };
+    enum class Kind { Touch, Click, Button, Key, Joystick, App, Text, PadButton, PadAxis, PadConnect, PadRemove };
     double t = 0;
     Kind kind = Kind::Touch;
     int id = 0;                    ///< touch id
@@ -17,8 +17,12 @@ struct InputScriptEvent {
     Vector2 position;              ///< touch / click
     std::string name;              ///< button object name, joystick name, app event, typed text
     KeyCode key = KeyCode::None;
-    bool down = false;             ///< key phase
-    Vector2 value;                 ///< joystick
+    bool down = false;  ///< key phase
+    Vector2 value;      ///< joystick
+    int pad = 0;        ///< pad events: the pad's id
+    PadButton padButton = PadButton::Count;
+    PadAxis padAxis = PadAxis::Count;
+    float axisValue = 0;  ///< pad axis; pad connect: `down` is whether it rumbles
 };
 
 /// A parsed input script: {"events":[...]} sorted by time (stable for equal times).

@@ -41,25 +41,34 @@ bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteractio
 std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
     if (queryableStale_) {
         queryable_.clear();
-        queryTree_.Clear();
         movable_.clear();
         staleEntries_.clear();
         std::vector<ColliderState*> list;
-        for (auto& c : colliders_)
+        for (auto& c : colliders_) {
             if (c->active && c->role != ColliderState::Role::None) list.push_back(c.get());
+            else
+                DropQueryLeaf(*c);
+        }
         std::sort(list.begin(), list.end(),
                   [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
         for (ColliderState* c : list) {
             c->queryIndex = static_cast<int>(queryable_.size());
             if (c->role != ColliderState::Role::Static) movable_.push_back(c->queryIndex);
-            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0, nullptr});
+            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0});
         }
         queryableStale_ = false;
         ++boundsEpoch_;
+        // Leaves stay in the tree across rebuilds: each is renumbered and refitted.
         for (QueryEntry& e : queryable_) Refit(e);
         movedEpoch_ = boundsEpoch_;
     }
     return queryable_;
+}
+
+void WorldImpl::DropQueryLeaf(ColliderState& c) {
+    if (!c.queryLeaf) return;
+    queryTree_.Remove(c.queryLeaf);
+    c.queryLeaf = nullptr;
 }
 
 void WorldImpl::StaleBounds(const ColliderState& c) {
@@ -88,14 +97,14 @@ void WorldImpl::RefreshBounds(QueryEntry& e) {
 
 void WorldImpl::Refit(QueryEntry& e) {
     RefreshBounds(e);
-    const bool meets = e.lo.x() <= e.hi.x();
-    if (meets && e.leaf) {
-        queryTree_.Fit(e.leaf, e.lo, e.hi);
-    } else if (meets) {
-        e.leaf = queryTree_.Insert(e.lo, e.hi, e.s->queryIndex);
-    } else if (e.leaf) {
-        queryTree_.Remove(e.leaf);
-        e.leaf = nullptr;
+    ColliderState& c = *e.s;
+    if (e.lo.x() > e.hi.x()) {
+        DropQueryLeaf(c);  // out of the world: it meets nothing
+    } else if (c.queryLeaf) {
+        c.queryLeaf->dataAsInt = c.queryIndex;
+        queryTree_.Fit(c.queryLeaf, e.lo, e.hi);
+    } else {
+        c.queryLeaf = queryTree_.Insert(e.lo, e.hi, c.queryIndex);
     }
 }
 

@@ -164,6 +164,7 @@ void WorldImpl::Untrack(ColliderState* s) {
     if (s->pending) EraseOne(pendingStatics_, s);
     queryableStale_ = true;
     SetActive(s, false);
+    DropQueryLeaf(*s);
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [s](const auto& p) { return p.get() == s; }),
                      colliders_.end());
 }

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -92,10 +94,48 @@ std::string FindOnPath(const char* name) {
     return {};
 }
 
+std::mutex g_pageMutex;
+std::string g_pageUrl;  // the one local page's file:// address (empty: none)
+
+bool IsAllowedLocalPage(std::string_view url) {
+    std::lock_guard lock(g_pageMutex);
+    return !g_pageUrl.empty() && url == g_pageUrl;
+}
+
 }  // namespace
+
+std::string FileUrl(const std::filesystem::path& path) {
+    if (!path.is_absolute()) return {};
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path.string()) {
+        if (IsUnreserved(c) || c == '/') {
+            url += c;
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            url += '%';
+            url += kHex[b >> 4];
+            url += kHex[b & 15];
+        }
+    }
+    return url;
+}
+
+std::string AllowLocalPage(const std::filesystem::path& page) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path real = fs::canonical(page, ec);
+    std::string url;
+    if (!ec && real.extension() == ".html" && fs::is_regular_file(real, ec) && !ec) url = FileUrl(real);
+    if (url.size() > 8192) url.clear();
+    std::lock_guard lock(g_pageMutex);
+    g_pageUrl = url;
+    return url;
+}
 
 bool IsOpenableUrl(std::string_view url) {
     if (url.empty() || url.size() > 8192) return false;
+    if (IsAllowedLocalPage(url)) return true;
     const auto colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     const std::string_view scheme = url.substr(0, colon);

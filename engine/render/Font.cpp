@@ -28,6 +28,27 @@ struct Font::Impl {
     std::unordered_map<char32_t, Glyph> glyphs;
     std::vector<std::shared_ptr<Texture2D>> pages;
     int penX = 0, penY = 0, shelfHeight = 0;  // shelf packer on the last page
+    bool asciiBaked = false;
+    std::unordered_map<char32_t, float> advances;  // of glyphs measured but not baked yet
+
+    /// The printable ASCII range goes onto the atlas first, in code point order, the first time
+    /// anything needs the atlas (a draw); text layout needs only advances.
+    void EnsureAscii() {
+        if (asciiBaked) return;
+        asciiBaked = true;
+        for (char32_t c = 32; c < 127; ++c) Bake(c);
+    }
+
+    /// A glyph's advance at kBaseSize, without baking its distance field.
+    float Advance(char32_t cp) {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second.advance;
+        auto a = advances.find(cp);
+        if (a != advances.end()) return a->second;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, stbtt_FindGlyphIndex(&info, static_cast<int>(cp)), &adv, &lsb);
+        return advances.emplace(cp, adv * baseScale).first->second;
+    }
 
     void NewPage() {
         auto tex = Texture2D::Create(kPageSize, kPageSize, Color32(255, 255, 255, 0));
@@ -98,9 +119,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     impl->ascent = asc * impl->baseScale;
     impl->descent = -desc * impl->baseScale;
     impl->lineGap = gap * impl->baseScale;
-    std::shared_ptr<Font> font(new Font(std::move(impl)));
-    for (char32_t c = 32; c < 127; ++c) font->impl_->Bake(c);
-    return font;
+    // The atlas is baked when a frame first draws text (a headless run never does).
+    return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
 const std::shared_ptr<Font>& Font::Default() {
@@ -120,13 +140,19 @@ float Font::LineHeight(float sizePx) const {
     return (impl_->ascent + impl_->descent + impl_->lineGap) * sizePx / kBaseSize;
 }
 
-const Font::Glyph& Font::GetGlyph(char32_t cp) const { return impl_->Bake(cp); }
+const Font::Glyph& Font::GetGlyph(char32_t cp) const {
+    impl_->EnsureAscii();
+    return impl_->Bake(cp);
+}
 
 float Font::Kerning(char32_t a, char32_t b) const {
     return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->baseScale;
 }
 
-const std::vector<std::shared_ptr<Texture2D>>& Font::pages() const { return impl_->pages; }
+const std::vector<std::shared_ptr<Texture2D>>& Font::pages() const {
+    impl_->EnsureAscii();
+    return impl_->pages;
+}
 
 float Font::OutlineThreshold(float outlinePx, float sizePx) {
     if (sizePx <= 0) return kEdge;
@@ -160,7 +186,7 @@ TextLayout Font::Layout(std::string_view text, float sizePx, float maxWidth, flo
     out.lineAdvance = LineHeight(sizePx) * lineSpacing;
     const float scale = sizePx / kBaseSize;
     auto advanceOf = [&](char32_t prev, char32_t c) {
-        float a = GetGlyph(c).advance;
+        float a = impl_->Advance(c);
         if (prev) a += Kerning(prev, c);
         return a * scale;
     };

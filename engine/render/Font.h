@@ -32,7 +32,9 @@ struct TextLayout {
 ///
 /// Sizes are in screen pixels: `sizePx` is the height from the lowest descender to the highest
 /// ascender, as a UI text's font size. Text is UTF-8; '\n' starts a new line; malformed bytes
-/// show as U+FFFD. Glyph baking mutates the atlas, which is why const methods may add pages.
+/// show as U+FFFD. Layout reads advances only; the atlas is baked the first time a glyph or the
+/// pages are asked for (a frame draws text), printable ASCII first. Baking mutates the atlas,
+/// which is why const methods may add pages.
 class Font {
 public:
     /// Loads a .ttf file; throws std::runtime_error naming the file when it cannot be read or parsed.

@@ -148,9 +148,11 @@ void RenderSystem::OnRender() {
     const float dt = Time::deltaTime();
     // Snapshot: a finished system may deactivate or destroy its object.
     const std::vector<ParticleSystem*> systems = particles_;
-    for (ParticleSystem* ps : systems) {
-        if (ps->isActiveAndEnabled()) ps->Simulate(dt);
-    }
+    // While the game is paused its particles stand still (the pause menu has none).
+    if (!Engine::current().gamePaused())
+        for (ParticleSystem* ps : systems) {
+            if (ps->isActiveAndEnabled()) ps->Simulate(dt);
+        }
     if (!drawing_ && screenshotPath_.empty()) {
         drawList_.Clear();
         return;

@@ -68,6 +68,23 @@ std::shared_ptr<Texture2D> Texture2D::Generate(int width, int height, const std:
     return tex;
 }
 
+std::shared_ptr<Texture2D> Texture2D::GenerateWhenNeeded(int width, int height, std::function<Color(int, int)> f) {
+    auto tex = Create(1, 1);
+    tex->width_ = std::max(1, width);
+    tex->height_ = std::max(1, height);
+    tex->pixels_.clear();
+    tex->generator_ = std::move(f);
+    return tex;
+}
+
+void Texture2D::Materialize() const {
+    const std::function<Color(int, int)> f = std::move(generator_);
+    generator_ = nullptr;
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) pixels_[static_cast<std::size_t>(y) * width_ + x] = f(x, y);
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -95,12 +112,12 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
 Color32 Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return pixels()[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+    mutablePixels()[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -117,9 +134,10 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 bool Texture2D::SavePng(const std::string& path) const {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * height_ * 4);
+    const std::vector<Color32>& texels = pixels();
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            Color32 c = pixels_[static_cast<std::size_t>(height_ - 1 - y) * width_ + x];
+            Color32 c = texels[static_cast<std::size_t>(height_ - 1 - y) * width_ + x];
             std::uint8_t* p = &rows[(static_cast<std::size_t>(y) * width_ + x) * 4];
             p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
         }

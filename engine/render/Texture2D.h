@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels);
     /// Every texel from `f(x, y)` (texel coordinates, bottom-left origin).
     static std::shared_ptr<Texture2D> Generate(int width, int height, const std::function<Color(int, int)>& f);
+    /// The same texels, computed when something first reads them (a draw's upload, a pixel read,
+    /// a save), so a run that never draws the texture (headless) never pays for it.
+    static std::shared_ptr<Texture2D> GenerateWhenNeeded(int width, int height, std::function<Color(int, int)> f);
     /// Decodes a PNG file (any channel count becomes RGBA); throws std::runtime_error naming the file.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
     /// Decodes PNG bytes held in memory; throws std::runtime_error on bad data.
@@ -43,8 +46,16 @@ public:
     void SetPixel(int x, int y, Color32 c); ///< ignored outside the texture
     /// Bilinear read at texture coordinates u, v in 0..1 (clamped).
     Color GetPixelBilinear(float u, float v) const;
-    const std::vector<Color32>& pixels() const { return pixels_; }
-    std::vector<Color32>& mutablePixels() { return pixels_; }
+    const std::vector<Color32>& pixels() const {
+        if (generator_) Materialize();
+        return pixels_;
+    }
+    std::vector<Color32>& mutablePixels() {
+        if (generator_) Materialize();
+        return pixels_;
+    }
+    /// Whether the texels exist yet (false only for a GenerateWhenNeeded texture nothing read).
+    bool materialized() const { return !generator_; }
     /// Marks the CPU pixels changed, so the renderer uploads them again before the next draw.
     void Apply() { ++version_; }
     /// Writes the pixels as a PNG (top row first, as image files are); false on failure.
@@ -63,8 +74,11 @@ public:
     static void SetReleaseHook(std::function<void(std::uint64_t)> hook);
 
 private:
+    void Materialize() const;
+
     int width_, height_;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable std::function<Color(int, int)> generator_;  // until the texels are first read
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -1,9 +1,11 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +17,32 @@ namespace engine {
 
 namespace {
 Window* g_current = nullptr;
+std::function<void()> g_displayLost;
+
+// Xlib calls this when the connection to the X server breaks (the session ended, the server
+// died); it must not return, or Xlib ends the process without the app's quit step.
+int OnXConnectionLost(void*) {
+    static bool once = false;
+    if (!once && g_displayLost) {
+        once = true;
+        g_displayLost();
+    }
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+/// Routes a broken X connection to the display-lost handler (x11 video driver only). libX11 is
+/// the one SDL already loaded, reached without linking it.
+void WatchXConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnXConnectionLost);
+    dlclose(x11);  // SDL keeps its own reference
+}
 
 std::string KeyName(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
@@ -207,6 +235,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    WatchXConnection();
     // Adaptive vsync first, plain vsync next; without either the frame loop still runs.
     if (s.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
@@ -221,6 +250,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 
 Window* Window::current() {
     return g_current;
+}
+
+void Window::SetDisplayLostHandler(std::function<void()> handler) {
+    g_displayLost = std::move(handler);
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

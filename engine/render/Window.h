@@ -49,6 +49,10 @@ public:
     static Vector2 ComfortableSize(int desktopW, int desktopH, float aspect);
     /// The open window, or null.
     static Window* current();
+    /// Runs when the display goes away under the window (the X server ends with the user's
+    /// session): the app's last chance to run its quit step; the process then ends with code 0.
+    /// Empty: nothing runs first.
+    static void SetDisplayLostHandler(std::function<void()> handler);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

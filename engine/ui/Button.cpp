@@ -30,6 +30,12 @@ void Button::OnPointerClick() {
     if (IsInteractable()) onClick.Invoke();
 }
 
+void Button::OnSubmit() {
+    OnPointerDown();
+    OnPointerUp();
+    OnPointerClick();
+}
+
 void Button::UpdateTint() {
     if (!targetGraphic.assigned()) targetGraphic = GetComponent<Graphic>();
     Graphic* g = targetGraphic.get();

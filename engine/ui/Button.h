@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ struct ColorBlock {
 ///
 /// Subclasses extend the pointer handlers by calling the base after their own steps
 /// (`Tamsel::UI::Button` reports press, release and hold this way).
-class Button : public Behaviour, public PointerHandler {
+class Button : public Behaviour, public PointerHandler, public Focusable {
 public:
     /// Raised on a click (down and up on this button while interactable).
     Event<> onClick;
@@ -32,6 +33,13 @@ public:
     /// The graphic that shows the state tints (default: the Graphic on this object).
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
+    /// Whether keys and pads may move the focus to it (default true; a running match's buttons
+    /// are for fingers only).
+    bool navigable = true;
+    /// Escape and a pad's B press it (a screen's way back).
+    bool cancel = false;
+    /// Press with nothing focused presses it (the screen's main action).
+    bool defaultAction = false;
 
     /// Interactable, enabled and active, and no CanvasGroup above forbids it.
     bool IsInteractable() const;
@@ -41,6 +49,12 @@ public:
     void OnPointerDown() override;
     void OnPointerUp() override;
     void OnPointerClick() override;
+
+    bool CanFocus() const override { return navigable && IsInteractable(); }
+    /// A full press: down, up and click, as a tap on it.
+    void OnSubmit() override;
+    bool isCancel() const override { return cancel; }
+    bool isDefault() const override { return defaultAction; }
 
     /// Applies the current state's tint to the target graphic (the canvas does so every frame).
     void UpdateTint();

@@ -58,11 +58,18 @@ void EventSystem::OnInput() {
     // joysticks follow keys and scripts, and the frame's drawing lays the UI out anyway.
     if (!input_->touches().empty())
         if (auto* cs = CanvasSystem::Find()) cs->Rebuild();
+    // The on-screen sticks are the game's: they hold still while it is paused.
+    if (Engine::current().gamePaused()) return;
     for (Joystick* j : std::vector<Joystick*>(joysticks_))
         if (std::find(joysticks_.begin(), joysticks_.end(), j) != joysticks_.end() && j->alive()) j->Process(*input_);
 }
 
+void EventSystem::OnSceneLoaded(Scene&) {
+    focus_.Prepare();
+}
+
 void EventSystem::OnUIDispatch() {
+    focus_.Process(*input_, *this);
     const std::vector<Touch> touches = input_->touches();
     if (touches.empty() && presses_.empty()) return;  // nothing to hit-test or release
     if (auto* cs = CanvasSystem::Find()) cs->Rebuild();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ public:
     int priority() const override { return -40; }
     void OnInput() override;
     void OnUIDispatch() override;
+    void OnSceneLoaded(Scene& scene) override;
 
     /// The UI elements under a screen point (pixels, origin bottom-left), top first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
@@ -60,15 +62,22 @@ public:
     void UnregisterJoystick(Joystick* j);
     const std::vector<Joystick*>& joysticks() const { return joysticks_; }
 
+    /// The keyboard and pad focus (see FocusNavigator).
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
+
+    /// The nearest pointer handler of the top-most UI element at a screen point (null when none);
+    /// `hitObject` gets that element.
+    Component* HandlerAt(Vector2 screenPoint, GameObject** hitObject) const;
+
 private:
     struct Press {
         int fingerId = -1;
         Ref<Component> handler;
         Ref<GameObject> object;
     };
-    Component* HandlerAt(Vector2 screenPoint, GameObject** hitObject) const;
-
     InputSystem* input_ = nullptr;
+    FocusNavigator focus_;
     std::vector<Press> presses_;
     std::vector<Joystick*> joysticks_;
 };

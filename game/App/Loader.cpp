@@ -34,9 +34,11 @@ void Loader::Start() {
 }
 
 void Loader::OpenPolicy() {
-    // The address is scene content, but it still goes to the browser only as an http(s) address.
+    // The address is scene content, but it still goes to the browser only as an http(s) address
+    // or as the app's own local page.
     if (!engine::IsOpenableUrl(policyUrl)) {
-        engine::Debug::LogWarning("Loader: the policy address is not an http or https address; nothing was opened");
+        engine::Debug::LogWarning(
+            "Loader: the policy address is not an http, https or app page address; nothing was opened");
         return;
     }
     engine::Trace::Emit("open", engine::Json{{"url", policyUrl}});

@@ -29,7 +29,8 @@ public:
     engine::Ref<engine::Button> policyBtn;
     /// Accepts the policy.
     engine::Ref<engine::Button> acceptPolicyBtn;
-    /// Address of the policy page (http or https; the launch scene ships an https one).
+    /// Address of the policy page (http, https, or the file:// address of the app's own privacy page,
+    /// which the launch scene ships).
     std::string policyUrl;
     /// Real-time seconds between acceptance (or the start, when accepted before) and the load.
     float delay = 2;

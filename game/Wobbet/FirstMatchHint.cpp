@@ -20,8 +20,9 @@ engine::InputSystem* Inputs() {
 
 bool FirstMatchHint::Pending() {
     const engine::RunConfig& rc = engine::RunConfig::current();
-    // The run's mode first: a headless run that does not ask never opens the preferences.
-    if (rc.headless && !rc.firstMatchHint) return false;
+    // The run's mode first: a run no new player is at (headless, the autopilot playing, a script
+    // replaying) does not show it unless asked, and never opens the preferences for it.
+    if ((rc.headless || rc.autopilot || rc.scripted) && !rc.firstMatchHint) return false;
     return !(Tamsel::PrefStore::HasKey(kSeenKey) && Tamsel::PrefStore::GetBool(kSeenKey, false));
 }
 

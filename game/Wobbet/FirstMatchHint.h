@@ -17,7 +17,8 @@ namespace Wobbet {
 /// While it shows, game code reads no input (the UI still does, and the card covers every
 /// control), and the press that dismisses it stays swallowed through its release: it neither
 /// swings nor joins nor presses a button. Once dismissed it is remembered in the typed
-/// preferences (`firstMatchHintSeen`) and never shows again. Headless runs never show it unless
+/// preferences (`firstMatchHintSeen`) and never shows again. Headless, autopilot and scripted runs
+/// (no new player at the controls) never show it unless
 /// the run asks for it (`--first-match-hint`).
 ///
 /// Trace: `hint` {name "firstMatch", action "shown" | "dismissed"}.
@@ -31,8 +32,8 @@ public:
     /// A button covering the whole screen on the overlay; its click dismisses (scene-set).
     engine::Ref<engine::Button> dismissButton;
 
-    /// Whether this run shows the hint now: not seen yet on this install, and a window run or
-    /// a headless run that asks for it.
+    /// Whether this run shows the hint now: not seen yet on this install, and a window run
+    /// without the autopilot, or a run that asks for it.
     static bool Pending();
 
     /// Shows the card if Pending(); `then` runs once it is dismissed (one frame after the

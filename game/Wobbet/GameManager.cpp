@@ -14,6 +14,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/Tamsel/Core/Delegate.h"
+#include "game/Tamsel/PrefsType/PrefStore.h"
 #include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/PlayerController.h"
@@ -208,6 +209,8 @@ void GameManager::ShowWinner() {
 }
 
 engine::Routine GameManager::ZoomCamera() {
+    // Reduce motion (a setting): the camera keeps its view.
+    if (Tamsel::PrefStore::GetBool("reduceMotion", false)) co_return;
     float t = 0.0f;
     co_await engine::Wait::Seconds(1.0);
     engine::Camera* cam = engine::Camera::main();

@@ -20,6 +20,11 @@ using engine::Vector3;
 engine::Vector2 PlayerController::ReadStick() {
     if (auto* input = engine::Engine::current().GetSystem<engine::InputSystem>()) {
         if (auto v = input->scriptedJoystick("Player")) return *v;
+        // The user's pad: its left stick (or D-pad) walks, as the on-screen stick does.
+        if (const engine::Gamepad* pad = input->pad(input->userPad()); pad && !input->gameInputBlocked()) {
+            const Vector2 m = pad->move();
+            if (m.sqrMagnitude() > 0) return m;
+        }
     }
     if (auto* stick = engine::Joystick::Get("Player")) return stick->Direction();
     return Vector2(0, 0);
@@ -46,6 +51,13 @@ void PlayerController::AttackUpdate() {
     if (isBeingAttacked || isWalkingUp) return;
     MouseControl();
     if (engine::Input::GetKeyDown(engine::KeyCode::I)) TryAttack();
+    // Space, or the user's pad's A or right trigger.
+    const engine::InputSystem& in = engine::Input::system();
+    const engine::InputActions& acts = in.actions();
+    if (!in.gameInputBlocked() && acts.down(engine::InputAction::Swing) &&
+        (acts.downOn(engine::InputAction::Swing, engine::kKeyboardSource) ||
+         acts.downOn(engine::InputAction::Swing, in.userPad())))
+        TryAttack();
 }
 
 void PlayerController::MouseControl() {

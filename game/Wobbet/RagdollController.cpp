@@ -258,6 +258,7 @@ void RagdollController::GoLimp(Vector3 force, Vector3 point) {
 
 void RagdollController::BeingAttack(RagdollController* from) {
     attacker = from;
+    pushedByHazard = false;
     isBeingAttacked = true;
     isAttacking = false;
     lastHitTime = RealNow();
@@ -279,6 +280,7 @@ void RagdollController::AddForceExternal(Vector3 origin, Vector3 direction) {
     const Vector3 base = body ? body->position() : transform()->position();
     SpawnEffect(cfg.propsImpact, base + Vector3::up(), 2.0f);
     attacker.reset();
+    pushedByHazard = true;
     isBeingAttacked = true;
     isAttacking = false;
     lastHitTime = RealNow();
@@ -360,6 +362,7 @@ engine::Routine RagdollController::ResetPose() {
     isWalkingUp = false;
     isBeingAttacked = false;
     attacker.reset();
+    pushedByHazard = false;
     ResumeMove();
     co_await engine::Wait::EndOfFrame{};
     EnableRagdoll();
@@ -371,7 +374,10 @@ engine::Routine RagdollController::ResetPose() {
 void RagdollController::Death() {
     if (isDeath) return;
     isDeath = true;
-    engine::Trace::Emit("death", engine::Json{{"fighter", ragdollName}, {"id", fighterId()}});
+    // What put it there: a blow (a fighter may be credited), a hazard push not got up from, or
+    // neither (it walked or slid off, or into a hole, by itself).
+    const char* cause = attacker ? "blow" : pushedByHazard ? "hazard" : "fall";
+    engine::Trace::Emit("death", engine::Json{{"fighter", ragdollName}, {"id", fighterId()}, {"cause", cause}});
     ArenaFeedback::Play(Tamsel::AudioList::Water);
     engine::Ref<RagdollController> self(this);
     if (auto* gm = GameManager::instance.get()) gm->SubstractRagdoll(this);

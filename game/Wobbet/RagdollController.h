@@ -173,6 +173,8 @@ protected:
     engine::Ref<engine::Rigidbody> body;
     bool isBeingAttacked = false;
     bool isWalkingUp = false;
+    /// Knocked down by a hazard push and not up again since (the death trace's cause).
+    bool pushedByHazard = false;
     engine::Ref<engine::SphereCollider> overlapSphere;
     engine::Quaternion myRot = engine::Quaternion::identity();
     bool isAttacking = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Tamsel/Ads/AdAssignment.h"
+#include "game/Tamsel/PrefsType/PrefStore.h"
 #include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/PlayerController.h"
 
@@ -32,7 +33,9 @@ void UI::Restart() {
 }
 
 void UI::AlertScore(int score) {
-    if (engine::GameObject* alert = scoredAlert.get()) {
+    // Reduce motion (a setting): the tally lights up without the flashing kill text.
+    engine::GameObject* alert = Tamsel::PrefStore::GetBool("reduceMotion", false) ? nullptr : scoredAlert.get();
+    if (alert) {
         alert->SetActive(false);
         alert->SetActive(true);
     }

@@ -110,8 +110,11 @@ TEST(Shell, PolicyButtonOpensTheAddressAndLeavesThePopupOpen) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto opens = r.Events("open");
     ASSERT_EQ(opens.size(), 1u);
+    // The privacy page shipped with the app, opened from the disk.
     const std::string url = opens[0]["url"].get<std::string>();
-    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    ASSERT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_TRUE(url.ends_with("/privacy.html")) << url;
+    EXPECT_TRUE(std::filesystem::is_regular_file(url.substr(7))) << url;
     EXPECT_EQ(ActiveEvent(r, "PolicyPopup", false), nullptr);
     EXPECT_EQ(SceneEvent(r, "Home"), nullptr);
 }

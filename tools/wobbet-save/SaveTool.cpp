@@ -1,5 +1,7 @@
 #include "tools/wobbet-save/SaveTool.h"
 
+#include "WobbetVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -126,6 +128,8 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
     CLI::App app{"Inspect and write Wobbet save files", "wobbet-save"};
     std::string resources;
     app.add_option("--resources", resources, "settings folder holding Device.json (default: the app's)");
+    app.set_version_flag("--version", WOBBET_VERSION_LINE("wobbet-save"),
+                         "print the version and source revision and exit");
     app.require_subcommand(1);
     // --resources may also follow the subcommand: its options fall through to this level.
     app.fallthrough();
@@ -150,6 +154,9 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         err << "wobbet-save: " << e.what() << "\n" << app.help();

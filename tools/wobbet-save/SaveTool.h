@@ -10,6 +10,7 @@ namespace Tamsel {
 ///   wobbet-save [--resources DIR] decode [--type NAME] FILE    print the record's JSON
 ///   wobbet-save [--resources DIR] encode --type NAME FILE      JSON on standard input -> FILE
 ///   wobbet-save [--resources DIR] check [--type NAME] FILE     readable? which form?
+///   wobbet-save --version                                      version and source revision
 ///
 /// NAME is a record's full type name as in its file name ("Whirlo.UICoin+Data"); decode and
 /// check take it from a file named "(NAME)...". Keys come from the Device settings in the

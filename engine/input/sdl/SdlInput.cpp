@@ -25,6 +25,8 @@ KeyCode SdlInput::MapKey(SDL_Keycode sym) {
         case SDLK_F3: return KeyCode::F3;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
         default: return KeyCode::None;
     }
 }

@@ -147,6 +147,7 @@ struct ColliderState {
     bool pending = false;        // (static) a written transform at or above it waits to be looked at
     std::uint32_t layerBit = 0;  // (static) as of the last watch build
     int queryIndex = -1;  // in the world's query list, while it is current
+    btDbvtNode* queryLeaf = nullptr;  // in the world's query tree, kept across list rebuilds
     ReceiverCache receivers;  // of the collider's object
 
     bool trigger() const { return isTrigger; }
@@ -278,12 +279,11 @@ private:
     /// Keeps a point list's room for a later pair (leaves `points` empty).
     void RecyclePoints(std::vector<PairPoint>& points);
     void PurgePairs(const ColliderState* c);
-    /// A collider queries look at, with its world box as of `epoch` and its leaf in the query tree.
+    /// A collider queries look at, with its world box as of `epoch`.
     struct QueryEntry {
         btVector3 lo, hi;
         ColliderState* s;
         std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
-        btDbvtNode* leaf;     // null while the collider is out of the world (its box meets nothing)
     };
     /// The active colliders, in creation order (their index is their place in the query tree).
     std::vector<QueryEntry>& Queryable();
@@ -294,6 +294,8 @@ private:
     /// files them in the query tree.
     void PrepareQueries();
     void Refit(QueryEntry& e);
+    /// Takes the collider out of the query tree.
+    void DropQueryLeaf(ColliderState& c);
     /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
     template <class Test>
     std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,

@@ -127,7 +127,7 @@ int BareScene::AddRagdoll(const RagdollSettings& s) {
             auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*parts.bodies[p], *body, frameA, frameB, RO_XYZ);
             physics_detail::ConfigureHinge(*c, options_.tuning);
             physics_detail::ApplyHingeMotor(*c, s.useLimits, b.limits, s.useSpring, s.spring);
-            bw_.world->addConstraint(c.get(), false);
+            bw_.world->addConstraint(c.get(), options_.skipLinkedPairs);
             parts.joints.push_back(c.get());
             constraints_.push_back(std::move(c));
         }

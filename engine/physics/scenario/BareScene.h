@@ -18,6 +18,10 @@ public:
         /// Filter contacts between jointed neighbours and between static objects in the broadphase
         /// (what the engine does); off, Bullet's defaults let every pair through.
         bool filterPairs = true;
+        /// Joints added the ordinary Bullet way, telling the world to skip contacts between the
+        /// two bodies they join (addConstraint's disableCollisionsBetweenLinkedBodies). Only
+        /// meaningful with filterPairs off (the filter skips those pairs already).
+        bool skipLinkedPairs = false;
         /// Whether resting bodies may fall asleep.
         bool sleeping = false;
         float dt = 0.02f;

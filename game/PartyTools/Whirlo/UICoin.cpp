@@ -23,12 +23,24 @@ void UICoin::Start() {
     LoadData();
 }
 
+namespace {
+bool PadPressed() {
+    const engine::InputSystem& in = engine::Input::system();
+    if (in.gameInputBlocked()) return false;
+    for (const engine::Gamepad& pad : in.pads())
+        if (pad.buttonDown(engine::PadButton::A)) return true;
+    return false;
+}
+}  // namespace
+
 void UICoin::Update() {
     if (engine::Input::GetMouseButtonDown(0)) {
         FlipCoin();
     } else if (engine::Input::GetKeyDown(engine::KeyCode::Space) ||
-               engine::Input::GetKeyDown(engine::KeyCode::Return)) {
-        Flip();
+               engine::Input::GetKeyDown(engine::KeyCode::Return) || PadPressed()) {
+        // Space, Return and a pad's A flip, unless the keyboard focus shows (they press it then).
+        const engine::EventSystem* es = engine::EventSystem::current();
+        if (!es || !es->focus().ringVisible()) Flip();
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Prefab.h"
@@ -210,4 +214,78 @@ TEST_F(LifecycleTest, ADestroyQueuedBeforeASceneTeardownIsDroppedSafely) {
     w.Step(2);
     EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
     EXPECT_EQ(std::count(log.begin(), log.end(), "p.OnDestroy"), 1);
+}
+
+namespace {
+/// Logs its frame hooks; which ones it has is up to the subclass.
+class HookLog : public Behaviour {
+public:
+    std::string tagName;
+    std::function<void()> onUpdate;
+    void Say(const char* what) {
+        if (g_log) g_log->push_back(tagName + "." + what);
+    }
+};
+class UpdateOnly : public HookLog {
+protected:
+    void Update() override {
+        Say("Update");
+        if (onUpdate) onUpdate();
+    }
+};
+class LateAndFixed : public HookLog {
+protected:
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+};
+/// Has no frame hook of its own: Behaviour's empty ones.
+class NoHooks : public HookLog {};
+
+template <class T>
+T* Hooked(const char* name) {
+    auto* b = GameObject::Create(name)->AddComponent<T>();
+    b->tagName = name;
+    return b;
+}
+}  // namespace
+
+// The frame hooks reach, in creation order, exactly the behaviours that have them, as
+// behaviours come and go: one added by a hook waits for the next frame, a destroyed one leaves
+// its place, and ones without a given hook never stand in the others' way.
+TEST(FrameHooks, RunInCreationOrderAsBehavioursComeAndGo) {
+    std::vector<std::string> log;
+    g_log = &log;
+    World world(50.0);  // one physics step per frame
+    auto* a = Hooked<UpdateOnly>("a");
+    Hooked<NoHooks>("n1");
+    auto* b = Hooked<LateAndFixed>("b");
+    auto* c = Hooked<UpdateOnly>("c");
+    world.Step();
+    world.Step();
+    log.clear();
+    a->onUpdate = [&] {
+        a->onUpdate = nullptr;
+        Hooked<UpdateOnly>("d");  // from inside a hook: from the next frame on
+        Hooked<NoHooks>("n2");
+    };
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"}));
+    log.clear();
+    Object::Destroy(c->gameObject());
+    world.Step();  // destroyed at the end of this frame
+    world.Step();
+    const std::vector<std::string> second{"b.FixedUpdate", "a.Update", "c.Update", "d.Update", "b.LateUpdate"};
+    const std::vector<std::string> third{"b.FixedUpdate", "a.Update", "d.Update", "b.LateUpdate"};
+    std::vector<std::string> want = second;
+    want.insert(want.end(), third.begin(), third.end());
+    EXPECT_EQ(log, want);
+    log.clear();
+    // Disabled, a behaviour is skipped; enabled again it comes back in its place.
+    a->SetEnabled(false);
+    world.Step();
+    a->SetEnabled(true);
+    b->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.FixedUpdate", "d.Update", "b.LateUpdate", "a.Update", "d.Update"}));
+    g_log = nullptr;
 }

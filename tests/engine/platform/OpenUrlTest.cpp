@@ -46,6 +46,36 @@ TEST(OpenUrl, AcceptsOnlyWellFormedHttpAddresses) {
     EXPECT_FALSE(IsOpenableUrl("https://example.org/" + std::string(9000, 'a')));
 }
 
+TEST(OpenUrl, OnlyTheOneAllowedLocalPageOpensByItsFileAddress) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "my docs");
+    const auto page = dir / "my docs" / "privacy.html";
+    const auto other = dir / "other.html";
+    std::ofstream(page) << "<p>policy</p>";
+    std::ofstream(other) << "<p>other</p>";
+    std::ofstream(dir / "notes.txt") << "text";
+    const std::string pageUrl = FileUrl(std::filesystem::canonical(page));
+    EXPECT_NE(pageUrl.find("/my%20docs/privacy.html"), std::string::npos) << pageUrl;
+    EXPECT_FALSE(IsOpenableUrl(pageUrl));  // nothing allowed yet
+
+    EXPECT_EQ(AllowLocalPage(dir / "my docs" / ".." / "my docs" / "privacy.html"), pageUrl);
+    EXPECT_TRUE(IsOpenableUrl(pageUrl));
+    EXPECT_TRUE(OpenUrl(pageUrl, true));
+    for (const std::string& refused : {FileUrl(std::filesystem::canonical(other)), pageUrl + "#top", pageUrl + "?x",
+                                       std::string("file:///etc/passwd"), std::string("FILE") + pageUrl.substr(4)})
+        EXPECT_FALSE(IsOpenableUrl(refused)) << refused;
+
+    // A second page replaces the first; a page that is no .html file allows none.
+    EXPECT_FALSE(AllowLocalPage(other).empty());
+    EXPECT_FALSE(IsOpenableUrl(pageUrl));
+    EXPECT_EQ(AllowLocalPage(dir / "notes.txt"), "");
+    EXPECT_EQ(AllowLocalPage(dir / "missing.html"), "");
+    EXPECT_EQ(AllowLocalPage(dir.path()), "");
+    EXPECT_FALSE(IsOpenableUrl(FileUrl(std::filesystem::canonical(other))));
+    EXPECT_TRUE(IsOpenableUrl("https://example.org/privacy"));
+    EXPECT_EQ(FileUrl("relative/page.html"), "");
+}
+
 TEST(OpenUrl, HeadlessOnlyReports) {
     EXPECT_TRUE(OpenUrl("https://example.org/privacy", true));
     EXPECT_FALSE(OpenUrl("file:///etc/passwd", true));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 
 #include "RenderTestSupport.h"
@@ -157,4 +159,32 @@ TEST(Texture2D, PngRoundTripKeepsRowsAndBadFilesAreClearErrors) {
     EXPECT_THROW(Texture2D::FromPixels(2, 2, std::vector<Color32>(3)), std::invalid_argument);
     std::remove(path.c_str());
     std::remove(junk.c_str());
+}
+
+// A texture made when needed costs nothing until something reads it; then it holds exactly the
+// texels an eager one does, whichever read comes first.
+TEST(Texture2D, MadeWhenNeededMatchesTheEagerOneOnFirstRead) {
+    int calls = 0;
+    auto f = [&calls](int x, int y) {
+        ++calls;
+        return Color(static_cast<float>(x) / 4.0f, static_cast<float>(y) / 2.0f, 0.5f, 1.0f);
+    };
+    const auto eager = Texture2D::Generate(4, 2, f);
+    calls = 0;
+    using Read = std::function<void(Texture2D&)>;
+    for (const Read& read :
+         {Read([](Texture2D& t) { (void)t.pixels(); }), Read([](Texture2D& t) { (void)t.GetPixel(1, 1); }),
+          Read([](Texture2D& t) { t.SetPixel(0, 0, t.GetPixel(0, 0)); })}) {
+        auto lazy = Texture2D::GenerateWhenNeeded(4, 2, f);
+        EXPECT_EQ(lazy->width(), 4);
+        EXPECT_EQ(lazy->height(), 2);
+        EXPECT_FALSE(lazy->materialized());
+        EXPECT_EQ(calls, 0);
+        read(*lazy);
+        EXPECT_TRUE(lazy->materialized());
+        EXPECT_EQ(calls, 8);
+        EXPECT_EQ(lazy->pixels(), eager->pixels());
+        EXPECT_EQ(calls, 8) << "made once";
+        calls = 0;
+    }
 }

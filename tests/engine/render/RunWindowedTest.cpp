@@ -179,15 +179,13 @@ TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
     };
     app::WindowOptions o;
     o.seconds = 20;
-    // Times from the first loop turn (a loaded machine may take a while to get there), and the
-    // pause only after some frames have run.
+    // Times count from the first frame: a busy machine may take a while to open the window.
     double start = -1;
-    o.scriptStep = [&](Engine& eng) {
-        const double now = eng.clock().Now();
-        if (start < 0 && updates.size() >= 3) start = now;
-        if (start < 0) return false;
-        if (now >= start + 0.5 && !eng.quitRequested()) eng.Quit();
-        return now < start + 0.3;
+    o.scriptStep = [&start](Engine& eng) {
+        if (start < 0) start = eng.clock().Now();
+        const double now = eng.clock().Now() - start;
+        if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
+        return now >= 0.1 && now < 0.4;
     };
     const int rc = app::RunWindowed(o, [&](Engine& eng) {
         eng.onQuit.AddListener([&] { quitHooks = true; });

@@ -163,23 +163,24 @@ TEST_F(LevelScene, ABodyRestingInAHolesMouthDiesAndOneStandingAtItsRimLives) {
 
 struct RaisedTarget {
     const char* level;
-    const char* enemy;  // an AI fighter that starts up on a raised top
     float top;
+    float x, z;  // a point of the raised top, where the last AI fighter is put
 };
 
 class AutopilotClimb : public LevelScene, public ::testing::WithParamInterface<RaisedTarget> {};
 
 TEST_P(AutopilotClimb, TheAutopilotClimbsARampToTheLastFighterUpOnARaisedTop) {
-    // Every other AI fighter is gone and the hazards are still, so the autopilot has only the
-    // one up there to go for; that one turns and swings but does not walk.
+    // One AI fighter is put up there, every other one is gone and the hazards are still, so the
+    // autopilot has only the one up there to go for; that one turns and swings but does not walk.
     const RaisedTarget& c = GetParam();
     Load(c.level);
     Seconds(1.5);  // the matchmaking intro
     Wobbet::EnemyController* last = nullptr;
     During([&] {
         for (auto* e : engine::FindObjectsOfType<Wobbet::EnemyController>()) {
-            if (e->gameObject()->name == c.enemy) {
+            if (!last) {
                 last = e;
+                e->transform()->SetPosition({c.x, c.top + content::kFighterRootHeight, c.z});
                 continue;
             }
             e->ExternalDeath();
@@ -201,7 +202,7 @@ TEST_P(AutopilotClimb, TheAutopilotClimbsARampToTheLastFighterUpOnARaisedTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotClimb,
-                         ::testing::Values(RaisedTarget{"Game_0", "Enemy6", 1.4f},  // a platform in the sea
-                                           RaisedTarget{"Game_5", "Enemy3", 1.2f},  // a terrace
-                                           RaisedTarget{"Game_8", "Enemy5", 1.5f}),
+                         ::testing::Values(RaisedTarget{"Game_0", 1.4f, 7, 16.5f},        // a platform in the sea
+                                           RaisedTarget{"Game_5", 1.2f, -2, 6},           // a terrace
+                                           RaisedTarget{"Game_8", 1.5f, -19.25f, 6.6f}),  // a platform
                          [](const ::testing::TestParamInfo<RaisedTarget>& p) { return std::string(p.param.level); });
