@@ -224,8 +224,14 @@ TEST(WindowPlacement, APersonsRunRemembersTheWindowAndTheNextOneOpensThere) {
     auto a = ints(first);
     EXPECT_EQ(a["windowWidth"], 700);
     EXPECT_EQ(a["windowHeight"], 500);
-    ASSERT_EQ(first["Bool"]["Keys"], Json::parse(R"(["fullscreen"])"));
-    EXPECT_EQ(first["Bool"]["Values"][0], false);
+    // Other settings may sit beside it in the Bool table (read with their defaults).
+    bool sawFullscreen = false;
+    for (size_t i = 0; i < first["Bool"]["Keys"].size(); ++i) {
+        if (first["Bool"]["Keys"][i] != "fullscreen") continue;
+        sawFullscreen = true;
+        EXPECT_EQ(first["Bool"]["Values"][i], false);
+    }
+    EXPECT_TRUE(sawFullscreen);
     // No --window: the remembered size and place, not a fresh comfortable one.
     auto b = ints(runAndQuit({}));
     EXPECT_EQ(b["windowWidth"], 700);

@@ -169,7 +169,7 @@ TEST_F(RunWindowedTest, AScreenshotThatIsNotWrittenFailsTheRun) {
 }
 
 TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
-    // The script holds the app paused from 0.1 s to 0.4 s of real time, then quits at 0.6 s.
+    // The script holds the app paused for 0.3 s of real time between frames, then quits.
     std::vector<bool> pauses;
     std::vector<double> updates;
     bool quitHooks = false;
@@ -179,13 +179,22 @@ TEST_F(RunWindowedTest, TheScriptStepPausesResumesAndQuits) {
     };
     app::WindowOptions o;
     o.seconds = 20;
-    // Times count from the first frame: a busy machine may take a while to open the window.
-    double start = -1;
-    o.scriptStep = [&start](Engine& eng) {
-        if (start < 0) start = eng.clock().Now();
-        const double now = eng.clock().Now() - start;
-        if (now >= 0.6 && !eng.quitRequested()) eng.Quit();
-        return now >= 0.1 && now < 0.4;
+    // The script counts loop turns rather than clock time, so a busy machine (slow frames) walks
+    // the same steps: three frames, a pause of 0.3 s of real time, three frames, quit.
+    int turns = 0;
+    double pausedAt = -1;
+    bool resumed = false;
+    o.scriptStep = [&](Engine& eng) {
+        ++turns;
+        const double now = eng.clock().Now();
+        if (!resumed && turns > 3) {
+            if (pausedAt < 0) pausedAt = now;
+            if (now - pausedAt < 0.3) return true;
+            resumed = true;
+            turns = 0;
+        }
+        if (resumed && turns > 3 && !eng.quitRequested()) eng.Quit();
+        return false;
     };
     const int rc = app::RunWindowed(o, [&](Engine& eng) {
         eng.onQuit.AddListener([&] { quitHooks = true; });
