@@ -30,8 +30,9 @@ test: build
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@printf '%s' "$(DESTDIR)" > $(BUILD)/install_destdir.txt
 
-# Removes what the last make install wrote; the player's data folder stays.
+# Removes what the last make install wrote (under the DESTDIR it used); the data folder stays.
 uninstall:
 	@cmake --build $(BUILD) --target uninstall
 

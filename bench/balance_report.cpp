@@ -293,8 +293,9 @@ int main(int argc, char** argv) {
     j["targets"] = tj;
     Json rj = Json::array();
     for (auto& r : runs) {
-        Json x{{"scene", r.scene}, {"seed", r.seed}, {"mode", r.mode}, {"result", r.result}};
+        Json x{{"scene", r.scene}, {"seed", r.seed}, {"mode", r.mode}};
         if (r.mode == "auto") {
+            x["result"] = r.result;
             x["length"] = Round(r.length >= 0 ? r.length : cap);
             x["maxKills"] = r.maxKills;
             x["userKills"] = r.userKills;

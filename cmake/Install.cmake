@@ -14,7 +14,8 @@ find_program(WOBBET_HELP2MAN help2man REQUIRED)
 find_program(WOBBET_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(WOBBET_GZIP gzip REQUIRED)
 
-# Man pages from the programs' own --help and --version, so they never drift.
+# Man pages from the programs' own --help, so they never drift (the version without the revision,
+# so a page is the same for every build of one version).
 set(_man_files "")
 foreach(entry "wobbet;6;ragdoll arena brawler and party tools" "wobbet-save;1;inspect and write Wobbet save files")
   list(GET entry 0 prog)
@@ -22,7 +23,7 @@ foreach(entry "wobbet;6;ragdoll arena brawler and party tools" "wobbet-save;1;in
   list(GET entry 2 summary)
   set(_page "${_out}/${prog}.${section}")
   add_custom_command(OUTPUT "${_page}.gz"
-    COMMAND "${WOBBET_HELP2MAN}" --no-info --section=${section} --name=${summary}
+    COMMAND "${WOBBET_HELP2MAN}" --no-info --section=${section} --name=${summary} --version-string=${PROJECT_VERSION}
             --include=${_pkg}/${prog}.h2m --output=${_page} $<TARGET_FILE:${prog}>
     COMMAND "${WOBBET_GZIP}" -9nf "${_page}"
     DEPENDS ${prog} "${_pkg}/${prog}.h2m"
@@ -83,6 +84,6 @@ install(FILES "${_out}/copyright" "${_out}/changelog.gz" DESTINATION "${WOBBET_D
 # that are the app's own once empty; never the player's data folder.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-          -P "${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake"
+          -DDESTDIR_FILE=${CMAKE_BINARY_DIR}/install_destdir.txt -P "${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake"
   COMMENT "Removing the installed files"
   VERBATIM)

@@ -1,12 +1,22 @@
-# cmake -DMANIFEST=<build>/install_manifest.txt -P Uninstall.cmake
-# Removes every file the last install wrote (the manifest holds their full paths, DESTDIR
-# included), then the folders that belong to the app alone once they are empty (share/wobbet and
-# its subfolders, share/doc/wobbet). Shared folders (bin, share/applications, ...) and the
-# player's data folder are left alone.
+# cmake -DMANIFEST=<build>/install_manifest.txt [-DDESTDIR_FILE=<build>/install_destdir.txt] -P Uninstall.cmake
+# Removes every file the last install wrote (the manifest holds their paths under the prefix; the
+# DESTDIR that install used is in DESTDIR_FILE, written by make install, else $DESTDIR), then the
+# folders that belong to the app alone once they are empty (share/wobbet and its subfolders,
+# share/doc/wobbet). Shared folders (bin, share/applications, ...) and the player's data folder
+# are left alone.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} not found (run make install first)")
 endif()
-file(STRINGS "${MANIFEST}" _files)
+set(_destdir "$ENV{DESTDIR}")
+if(DESTDIR_FILE AND EXISTS "${DESTDIR_FILE}")
+  file(READ "${DESTDIR_FILE}" _destdir)
+endif()
+string(REGEX REPLACE "/+$" "" _destdir "${_destdir}")
+file(STRINGS "${MANIFEST}" _installed)
+set(_files "")
+foreach(f IN LISTS _installed)
+  list(APPEND _files "${_destdir}${f}")
+endforeach()
 set(_own_dirs "")
 foreach(f IN LISTS _files)
   if(IS_SYMLINK "${f}" OR EXISTS "${f}")
@@ -44,4 +54,4 @@ foreach(d IN LISTS _own_dirs)
     file(REMOVE_RECURSE "${d}")
   endif()
 endforeach()
-file(REMOVE "${MANIFEST}")
+file(REMOVE "${MANIFEST}" "${DESTDIR_FILE}")

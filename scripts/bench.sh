@@ -9,6 +9,7 @@
 #   BENCH_ONLY="arena save rss"  run only these executables (bench_arena, bench_save) and/or the
 #                                memory measurement (rss)
 #   BENCH_RSS_SECONDS=150        simulated seconds of each memory-measured match
+#   JOBS=N                       build jobs (default: every core)
 #   BENCH_ONLY=window            the windowed frame rate only (scripts/bench-window.sh)
 #
 # Figures are for the machine it runs on; compare builds through the ratios measured inside one run.
@@ -26,7 +27,7 @@ wanted() {  # wanted NAME: whether BENCH_ONLY (when set) names it
 
 cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWOBBET_TESTS=OFF -DWOBBET_BENCH=ON \
   -DWOBBET_FUZZ=OFF -DWOBBET_SANITIZE=OFF >/dev/null
-cmake --build "$BENCH_BUILD" -j"$(nproc)"
+cmake --build "$BENCH_BUILD" -j"${JOBS:-$(nproc)}"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"

@@ -23,6 +23,7 @@
 #include "game/App/PauseMenu.h"
 #include "game/Tamsel/Animation/ImageAnimation.h"
 #include "game/Tamsel/Core/Scheduler.h"
+#include "game/Tamsel/PrefsType/PrefStore.h"
 #include "game/Wobbet/RankItem.h"
 #include "game/Wobbet/RankManager.h"
 #include "game/Wobbet/UI.h"
@@ -232,7 +233,10 @@ ArenaHud BuildArenaHud() {
     Label(Rect("Text", warnRt, {0.5f, 0}, {0, 0}, {1000, 130}), "BOSS INCOMING!", 96, palette::white,
           TextAnchor::MiddleCenter, true, 6, Color(0.45f, 0, 0, 0.9f));
     auto* pulse = warnRt->gameObject()->AddComponent<engine::TweenAnimation>();
-    pulse->endValue = {1.12f, 1.12f, 1.12f};
+    // Reduce motion (a setting): a calmer pulse.
+    const bool calm = Tamsel::PrefStore::HasKey("reduceMotion") && Tamsel::PrefStore::GetBool("reduceMotion", false);
+    const float swell = calm ? 1.03f : 1.12f;
+    pulse->endValue = {swell, swell, swell};
     pulse->duration = 0.3f;
     pulse->loops = -1;
     pulse->loopType = engine::LoopType::Yoyo;

@@ -84,6 +84,22 @@ engine::Button* SwitchRow(SettingsPanel& panel, engine::Transform* card, const s
     panel.switches.push_back({which, button, state, pill});
     return button;
 }
+
+/// The picture-quality row: like a switch, its pill names the choice and each press steps on.
+void QualityRow(SettingsPanel& panel, engine::Transform* card, float y) {
+    engine::Button* button =
+        SwitchRow(panel, card, "GraphicsQualitySwitch", "Graphics", SettingsPanel::Switch::ShowFps, y);
+    SettingsPanel::SwitchRow row = panel.switches.back();
+    panel.switches.pop_back();
+    if (row.pill) {
+        row.pill->color = ShellArt::kFingers;
+        row.pill->rectTransform()->SetSizeDelta({220, 80});
+        row.pill->rectTransform()->SetAnchoredPosition({-135, 0});
+        row.state->rectTransform()->SetSizeDelta({220, 80});
+    }
+    panel.qualityButton = button;
+    panel.qualityState = row.state;
+}
 }  // namespace
 
 engine::GameObject* BuildSettingsScreen(int sortingOrder) {
@@ -97,7 +113,7 @@ engine::GameObject* BuildSettingsScreen(int sortingOrder) {
     auto* panel = root->AddComponent<SettingsPanel>();
 
     engine::Image* cardImage = ShellArt::Picture("Card", root->transform(), ShellArt::Rounded(), Color::white(),
-                                                 {0.5f, 0.5f}, {0, 0}, {kCardWidth, 1500});
+                                                 {0.5f, 0.5f}, {0, 0}, {kCardWidth, 1640});
     engine::Transform* card = cardImage->transform();
     ShellArt::Label("Title", card, "Settings", 90, ShellArt::kInk, kTop, {0, -95}, {800, 120});
     VolumeRow(*panel, card, false, -210);
@@ -107,6 +123,7 @@ engine::GameObject* BuildSettingsScreen(int sortingOrder) {
     SwitchRow(*panel, card, "ReduceMotionSwitch", "Reduce motion", S::ReduceMotion, -840);
     SwitchRow(*panel, card, "ColorBlindAidSwitch", "Colour-blind aid", S::ColorBlindAid, -980);
     SwitchRow(*panel, card, "ShowFpsSwitch", "Show frame rate", S::ShowFps, -1120);
+    QualityRow(*panel, card, -1260);
     engine::Button* done = ShellArt::BigButton("SettingsDoneButton", card, "DONE", ShellIcon::Back, ShellArt::kAccept,
                                                {0.5f, 0}, {0, 125}, {560, 150});
     done->cancel = true;

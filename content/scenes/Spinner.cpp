@@ -194,10 +194,11 @@ void BuildSpinner() {
     round->Bind();
 
     Whirlo::WheelEditor* editor = PlaceWheelEditor(canvas, kLabels);
-    editor->hideWhileOpen = {spin->gameObject(), edit->gameObject(), back->gameObject()};
+    // Hidden while typing, so that no key shortcut under the editor (Space, Return, R, Escape) fires.
+    editor->hideWhileOpen = {spin->gameObject(), restart->gameObject(), edit->gameObject(), back->gameObject()};
     edit->onClick.AddListener([e = engine::Ref<Whirlo::WheelEditor>(editor), u = engine::Ref<Whirlo::UISpin>(ui)] {
-        // The wheel cannot change under a spin.
-        if (e && u && !u->isSpinning) e->Open();
+        // The wheel cannot change under a spin (once its card is open it may).
+        if (e && u && (!u->isSpinning || (u->spinResult && u->spinResult->activeSelf()))) e->Open();
     });
 }
 

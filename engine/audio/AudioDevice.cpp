@@ -112,12 +112,11 @@ AudioDevice::AudioDevice(AudioDeviceSettings settings) : impl_(std::make_unique<
         d.rate = settings.sampleRate;
         if (!formatSupported(d.device, d.rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
             alcCloseDevice(d.device);
-            throw AudioError("audio: the in-memory device cannot mix float stereo at " + std::to_string(d.rate) +
-                             " Hz");
+            throw AudioError("audio: the in-memory device cannot mix float stereo at " + std::to_string(d.rate) + " Hz");
         }
         // No limiter and no head-related filtering: what is mixed is the plain sum of the voices.
         std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                     ALC_FLOAT_SOFT,           ALC_FREQUENCY,   d.rate};
+                                     ALC_FLOAT_SOFT, ALC_FREQUENCY, d.rate};
         if (alcIsExtensionPresent(d.device, "ALC_SOFT_HRTF")) attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
         if (alcIsExtensionPresent(d.device, "ALC_SOFT_output_limiter"))
             attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});

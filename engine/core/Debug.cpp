@@ -22,12 +22,9 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
     }
     return "info";
 }
@@ -56,8 +53,7 @@ std::string Debug::RenderColorTags(std::string_view text, bool ansi) {
                         int r = HexDigit(hex[0]) * 16 + HexDigit(hex[1]);
                         int g = HexDigit(hex[2]) * 16 + HexDigit(hex[3]);
                         int b = HexDigit(hex[4]) * 16 + HexDigit(hex[5]);
-                        out +=
-                            "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
+                        out += "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
                     }
                     ++depth;
                     i = close + 1;

@@ -103,15 +103,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     try {
         root = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file, "",
-                        "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
+        throw DataError(file, "", "not valid JSON at " + LineColumn(text, e.byte) + " (byte " + std::to_string(e.byte) + ")");
     } catch (const nlohmann::json::exception& e) {
         // The parser reports some malformed numbers (1e999) as out_of_range, not parse_error.
         throw DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     Reader r{file};
-    if (!root.is_object())
-        r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
+    if (!root.is_object()) r.fail("", std::string("expected an object {\"events\":[...]}, found ") + JsonTypeName(root));
     auto evs = root.find("events");
     if (evs == root.end()) r.fail("events", "missing");
     if (!evs->is_array()) r.fail("events", std::string("expected a list, found ") + JsonTypeName(*evs));
@@ -142,18 +140,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             if (id < 0 || id > 1000 || id != static_cast<int>(id)) r.fail(w + ".id", "expected a whole number 0..1000");
             ev.id = static_cast<int>(id);
             std::string ph = r.text(o, "phase", w);
-            if (ph == "began")
-                ev.phase = TouchPhase::Began;
-            else if (ph == "moved")
-                ev.phase = TouchPhase::Moved;
-            else if (ph == "stationary")
-                ev.phase = TouchPhase::Stationary;
-            else if (ph == "ended")
-                ev.phase = TouchPhase::Ended;
-            else if (ph == "cancelled" || ph == "canceled")
-                ev.phase = TouchPhase::Canceled;
-            else
-                r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
+            if (ph == "began") ev.phase = TouchPhase::Began;
+            else if (ph == "moved") ev.phase = TouchPhase::Moved;
+            else if (ph == "stationary") ev.phase = TouchPhase::Stationary;
+            else if (ph == "ended") ev.phase = TouchPhase::Ended;
+            else if (ph == "cancelled" || ph == "canceled") ev.phase = TouchPhase::Canceled;
+            else r.fail(w + ".phase", "unknown phase \"" + ph + "\" (began, moved, stationary, ended or cancelled)");
             ev.position = {r.pixels(o, "x", w), r.pixels(o, "y", w)};
         } else if (auto c = e.find("click"); c != e.end()) {
             const std::string w = where + ".click";

@@ -154,8 +154,7 @@ void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
 }
 
 void WriteFileAtomic(const fs::path& path, std::string_view text) {
-    WriteFileAtomic(path,
-                    std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 int RemoveStaleTemporaries(const fs::path& path) {

@@ -169,15 +169,12 @@ void AdOverlay::SetBanners(const std::vector<BannerStrip>& strips) {
     for (const BannerStrip& s : strips) {
         const bool top = s.position == AdPosition::Top;
         const float height = static_cast<float>(s.size.height) * kUnitsPerDp;
-        const float width =
-            s.size.width < 0 ? 0.0f : std::min(static_cast<float>(s.size.width) * kUnitsPerDp, kReferenceWidth);
+        const float width = s.size.width < 0 ? 0.0f : std::min(static_cast<float>(s.size.width) * kUnitsPerDp, kReferenceWidth);
         GameObject* go = GameObject::Create<RectTransform>("AdBanner", impl_->bannerLayer->transform());
         RectTransform* rt = RectOf(go);
         const float edge = top ? 1.0f : 0.0f;
-        if (s.size.width < 0)
-            rt->SetAnchors({0.0f, edge}, {1.0f, edge});
-        else
-            rt->SetAnchors({0.5f, edge}, {0.5f, edge});
+        if (s.size.width < 0) rt->SetAnchors({0.0f, edge}, {1.0f, edge});
+        else rt->SetAnchors({0.5f, edge}, {0.5f, edge});
         rt->SetPivot({0.5f, edge});
         rt->SetSizeDelta({width, height});
         rt->SetAnchoredPosition({0.0f, top ? -topUsed : bottomUsed});

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/Tamsel/Audio/Audio.h"
 #include "game/Tamsel/Audio/MusicState.h"
@@ -17,7 +18,10 @@
 using Tamsel::PrefStore;
 
 namespace {
+// Reads leave a missing key missing (a get with a default would store the default).
+bool Flag(const char* key) { return PrefStore::HasKey(key) && PrefStore::GetBool(key, false); }
 float Volume(const char* key) {
+    if (!PrefStore::HasKey(key)) return 1.0f;
     const float v = PrefStore::GetFloat(key, 1.0f);
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
@@ -38,13 +42,27 @@ bool GameSettings::fullscreen() {
     return engine::Screen::fullScreen();
 }
 bool GameSettings::reduceMotion() {
-    return PrefStore::GetBool("reduceMotion", false);
+    return Flag("reduceMotion");
 }
 bool GameSettings::colorBlindAid() {
-    return PrefStore::GetBool("colorBlindAid", false);
+    return Flag("colorBlindAid");
 }
 bool GameSettings::showFps() {
-    return PrefStore::GetBool("showFps", false);
+    return Flag("showFps");
+}
+
+engine::QualityMode GameSettings::graphicsQuality() {
+    engine::QualityMode mode = engine::QualityMode::Auto;
+    if (PrefStore::instance()->String.HasKey("graphicsQuality") &&
+        engine::ParseQualityMode(PrefStore::GetString("graphicsQuality", "auto"), mode))
+        return mode;
+    return engine::RenderSystem::Get().qualityMode();
+}
+
+void GameSettings::SetGraphicsQuality(engine::QualityMode mode) {
+    PrefStore::SetString("graphicsQuality", engine::ToString(mode));
+    engine::RenderSystem::Get().SetQualityMode(mode);
+    Changed();
 }
 
 void GameSettings::SetSoundVolume(float v) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "engine/render/RenderQuality.h"
 
 /// The player's settings, kept in the typed preferences (Tamsel::PrefStore) under these keys:
 ///
@@ -11,6 +12,7 @@
 /// | `reduceMotion` | Bool | false | no camera zoom or shake, no flashing kill text, calmer tweens |
 /// | `colorBlindAid` | Bool | false | numbers or glyphs on finger circles and spinner sectors |
 /// | `showFps` | Bool | false | the frame rate in a corner |
+/// | `graphicsQuality` | String | "auto" | picture quality: auto, high or low (the window's renderer) |
 ///
 /// The defaults are the app as it always was. A change is saved at once (the record's own save)
 /// and raised on `onChanged`.
@@ -22,6 +24,7 @@ public:
     static bool reduceMotion();
     static bool colorBlindAid();
     static bool showFps();
+    static engine::QualityMode graphicsQuality();
 
     static void SetSoundVolume(float v);
     static void SetMusicVolume(float v);
@@ -29,6 +32,8 @@ public:
     static void SetReduceMotion(bool on);
     static void SetColorBlindAid(bool on);
     static void SetShowFps(bool on);
+    /// Stores the choice and hands it to the renderer (a window follows it from the next frame).
+    static void SetGraphicsQuality(engine::QualityMode mode);
 
     /// Raised after any setting changed.
     static inline engine::Event<> onChanged;

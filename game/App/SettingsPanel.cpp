@@ -69,6 +69,14 @@ void SettingsPanel::Awake() {
                 Write(which, !Read(which));
                 Show();
             });
+    if (qualityButton)
+        qualityButton->onClick.AddListener([this] {
+            Tamsel::Audio::Play(Tamsel::AudioList::Btn, 1);
+            using Q = engine::QualityMode;
+            const Q now = GameSettings::graphicsQuality();
+            GameSettings::SetGraphicsQuality(now == Q::Auto ? Q::High : now == Q::High ? Q::Low : Q::Auto);
+            Show();
+        });
     if (backButton) backButton->onClick.AddListener([this] { Close(); });
 }
 
@@ -82,6 +90,11 @@ void SettingsPanel::Show() {
     if (musicVolume) musicVolume->SetValueWithoutNotify(GameSettings::musicVolume());
     if (soundValue) soundValue->text = Percent(GameSettings::soundVolume());
     if (musicValue) musicValue->text = Percent(GameSettings::musicVolume());
+    if (qualityState) {
+        std::string name = engine::ToString(GameSettings::graphicsQuality());
+        for (char& c : name) c = static_cast<char>(c - 'a' + 'A');
+        qualityState->text = name;
+    }
     for (const SwitchRow& row : switches) {
         const bool on = Read(row.which);
         if (row.state) row.state->text = on ? "ON" : "OFF";

@@ -13,7 +13,8 @@ class Text;
 }  // namespace engine
 
 /// The settings screen: sound and music volume sliders (0–100 %, beside the mute toggles),
-/// fullscreen, reduce motion, the colour-blind aid and the frame rate, each a switch. It shows
+/// fullscreen, reduce motion, the colour-blind aid and the frame rate, each a switch, and the
+/// picture quality (auto, high, low). It shows
 /// the stored settings when it opens and stores every change at once (GameSettings).
 class SettingsPanel : public engine::Behaviour {
 public:
@@ -27,6 +28,9 @@ public:
     engine::Ref<engine::Slider> soundVolume, musicVolume;
     engine::Ref<engine::Text> soundValue, musicValue;  ///< "80%"
     std::vector<SwitchRow> switches;
+    /// Picture quality: each press steps auto -> high -> low -> auto.
+    engine::Ref<engine::Button> qualityButton;
+    engine::Ref<engine::Text> qualityState;  ///< "AUTO" / "HIGH" / "LOW"
     /// Closes the screen (its back button; Escape and a pad's B press it).
     engine::Ref<engine::Button> backButton;
     /// Focused when the screen opens (scene-set).

@@ -255,7 +255,7 @@ void GameManager::ShowWinner() {
 
 engine::Routine GameManager::ZoomCamera() {
     // Reduce motion (a setting): the camera keeps its view.
-    if (Tamsel::PrefStore::GetBool("reduceMotion", false)) co_return;
+    if (Tamsel::PrefStore::HasKey("reduceMotion") && Tamsel::PrefStore::GetBool("reduceMotion", false)) co_return;
     float t = 0.0f;
     co_await engine::Wait::Seconds(1.0);
     engine::Camera* cam = engine::Camera::main();

@@ -36,7 +36,8 @@ void UI::Restart() {
 
 void UI::AlertScore(int score) {
     // Reduce motion (a setting): the tally lights up without the flashing kill text.
-    engine::GameObject* alert = Tamsel::PrefStore::GetBool("reduceMotion", false) ? nullptr : scoredAlert.get();
+    const bool calm = Tamsel::PrefStore::HasKey("reduceMotion") && Tamsel::PrefStore::GetBool("reduceMotion", false);
+    engine::GameObject* alert = calm ? nullptr : scoredAlert.get();
     if (alert) {
         alert->SetActive(false);
         alert->SetActive(true);

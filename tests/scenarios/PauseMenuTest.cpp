@@ -2,6 +2,7 @@
 // the match, and the menu answers keys and pads; the settings screen keeps what it is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,26 +60,32 @@ std::string Pad(double t, const char* button) {
 
 TEST(PauseMenu, ALongPauseChangesNothingInTheMatchButItsTimes) {
     auto d = TempDir("pause-invariance");
-    const Result plain = Arena(d, "", 100);
+    // On this level and seed the autopilot's fighter is last but one standing, the boss drops at
+    // about 37 s and the match is won at about 46 s.
+    const Result plain = Arena(d, "", 60, "Game_2");
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    // P at 3 s (the intro), Start on a pad at 6 s closes it; Escape at 19 s (around the boss's
-    // drop), then a long pause, Escape again to resume.
-    const double pauses = 2.0 + 40.0;
-    const Result paused =
-        Arena(d, Key(3, "P") + "," + Pad(5, "start") + "," + Key(19, "Escape") + "," + Key(59, "Escape"), 100 + pauses);
+    // Three pauses: P in the intro (3 s), closed with a pad's Start 2 s later; Escape in the
+    // middle of the fight (game time 20 s) for 10 s; Escape in the boss alert (game time 37.5 s,
+    // the arena frozen by the alert) for 40 s.
+    const Result paused = Arena(d,
+                                Key(3, "P") + "," + Pad(5, "start") + "," + Key(22, "Escape") + "," +
+                                    Key(32, "Escape") + "," + Key(49.5, "Escape") + "," + Key(89.5, "Escape"),
+                                60 + 52, "Game_2");
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     const auto a = Milestones(plain), b = Milestones(paused);
     ASSERT_FALSE(a.empty());
-    ASSERT_EQ(a.back().ev, "match");
+    ASSERT_TRUE(std::any_of(a.begin(), a.end(), [](const Milestone& m) { return m.ev == "boss"; }));
+    ASSERT_TRUE(std::any_of(a.begin(), a.end(), [](const Milestone& m) { return m.ev == "match"; }));
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].ev, b[i].ev) << i;
         EXPECT_EQ(a[i].what, b[i].what) << i;
-        const double shift = a[i].t < 3 ? 0 : a[i].t < 19 - 2 ? 2.0 : pauses;  // game time: 19 s less the first pause
+        // The shift is the pauses before the event, in game time.
+        const double shift = a[i].t < 3 ? 0 : a[i].t < 20 ? 2 : a[i].t < 37.5 ? 12 : 52;
         EXPECT_NEAR(b[i].t, a[i].t + shift, 1e-6) << a[i].ev << " " << a[i].what;
     }
-    // Four pauses traced, no app pause, the time scale's changes the same.
-    EXPECT_EQ(paused.Events("gamepause").size(), 4u);
+    // Six pause changes traced, no app pause, the time scale's changes the same.
+    EXPECT_EQ(paused.Events("gamepause").size(), 6u);
     EXPECT_TRUE(paused.Events("pause").empty());
     std::vector<Json> sa, sb;
     for (auto& j : plain.Events("timescale")) sa.push_back(j["value"]);

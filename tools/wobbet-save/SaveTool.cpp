@@ -85,10 +85,8 @@ void CompareMembers(const engine::Json& defaults, const engine::Json& given, con
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         const std::string path = at.empty() ? it.key() : at + "." + it.key();
         auto g = given.find(it.key());
-        if (g == given.end())
-            missing.push_back(path);
-        else
-            CompareMembers(*it, *g, path, missing, unknown);
+        if (g == given.end()) missing.push_back(path);
+        else CompareMembers(*it, *g, path, missing, unknown);
     }
     for (auto it = given.begin(); it != given.end(); ++it)
         if (!defaults.contains(it.key())) unknown.push_back(at.empty() ? it.key() : at + "." + it.key());
@@ -118,8 +116,7 @@ Decoded DecodeFile(const std::string& file, const FileStore::Settings& settings)
     try {
         return {form, FileStore::Decode(bytes, form, settings)};
     } catch (const std::exception& e) {
-        throw BadInput(std::string(form == SaveForm::Encrypted ? "encrypted" : "plain") +
-                       " form, unreadable: " + e.what());
+        throw BadInput(std::string(form == SaveForm::Encrypted ? "encrypted" : "plain") + " form, unreadable: " + e.what());
     }
 }
 
@@ -208,8 +205,7 @@ int SaveTool::Run(const std::vector<std::string>& args, std::istream& in, std::o
                     kind.read(d.json, file);
                 } catch (const std::exception& e) {
                     if (*check) {
-                        out << file << ": unreadable: " << FormName(d.form) << " form, not a " << type
-                            << " record: " << e.what() << "\n";
+                        out << file << ": unreadable: " << FormName(d.form) << " form, not a " << type << " record: " << e.what() << "\n";
                         return 2;
                     }
                     throw BadInput(std::string(FormName(d.form)) + " form, not a " + type + " record: " + e.what());

@@ -103,6 +103,8 @@ void WheelEditor::Update() {
         Refresh();
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Return)) Submit();
+    // Escape leaves the editor as DONE does (keeping what was changed).
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Done();
 }
 
 void WheelEditor::Type(const std::string& text) {

@@ -17,7 +17,8 @@ namespace Whirlo {
 
 /// The spinner's entry editor: the wheel's entries as a list (tap a name to rename it, move it
 /// up or down, delete it), a line of typed text (keyboard or paste; a paste of several lines
-/// adds one entry per line; Return adds or renames, Backspace deletes a character), the wheel
+/// adds one entry per line; Return adds or renames, Backspace deletes a character, Escape is
+/// DONE), the wheel
 /// list (pick a saved wheel, make a new one, delete one, "Reset to default") and the spinner's
 /// options. DONE saves the wheel and reloads the spinner with it. The scene builds every row
 /// and button; this component fills and wires them.

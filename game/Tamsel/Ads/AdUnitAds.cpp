@@ -77,8 +77,7 @@ void AdUnitAds::OnLoaded() {
         if (id->empty()) continue;
         if (!Validate(*id)) throw engine::DataError(file, field, "an ad-unit id has no spaces");
         if (static_cast<int>(id->size()) != adUnitIdLength)
-            throw engine::DataError(file, field,
-                                    "an ad-unit id is " + std::to_string(adUnitIdLength) + " characters long");
+            throw engine::DataError(file, field, "an ad-unit id is " + std::to_string(adUnitIdLength) + " characters long");
     }
 }
 
@@ -148,8 +147,7 @@ bool AdUnitAds::Show(const std::vector<AdType>& types) {
                     interstitialAd->Show();
                     Monetization::Log(String::color("SHOW INTERSTITIAL", "FF0000"));
                 } else {
-                    Monetization::Log("INTERSTITIAL wasn't loaded." +
-                                      (interstitialAd ? interstitialAd->ToString() : ""));
+                    Monetization::Log("INTERSTITIAL wasn't loaded." + (interstitialAd ? interstitialAd->ToString() : ""));
                 }
                 break;
             case AdType::BANNER_BOTTOM:
@@ -167,9 +165,7 @@ bool AdUnitAds::Hide(const std::vector<AdType>& types) {
     bool result = false;
     for (AdType type : types) {
         switch (type) {
-            case AdType::INTERSTITIAL:
-                Monetization::LogWarning("Can't hide INTERSTITIAL");
-                break;
+            case AdType::INTERSTITIAL: Monetization::LogWarning("Can't hide INTERSTITIAL"); break;
             case AdType::BANNER_BOTTOM:
                 if (!result) result = HideBanner(bannerBottomAd);
                 break;
@@ -184,15 +180,9 @@ bool AdUnitAds::Hide(const std::vector<AdType>& types) {
 void AdUnitAds::Create(const std::vector<AdType>& types) {
     for (AdType type : types) {
         switch (type) {
-            case AdType::BANNER_TOP:
-                BANNER_TOP_OnAdClosed();
-                break;
-            case AdType::BANNER_BOTTOM:
-                BANNER_BOTTOM_OnAdClosed();
-                break;
-            case AdType::INTERSTITIAL:
-                INTERSTITIAL_OnAdClosed();
-                break;
+            case AdType::BANNER_TOP: BANNER_TOP_OnAdClosed(); break;
+            case AdType::BANNER_BOTTOM: BANNER_BOTTOM_OnAdClosed(); break;
+            case AdType::INTERSTITIAL: INTERSTITIAL_OnAdClosed(); break;
         }
     }
 }
@@ -235,16 +225,11 @@ std::string AdUnitAds::GetBanner(engine::AdPosition position) {
 
 engine::AdUnitSize AdUnitAds::GetAdSize(AdSize size) {
     switch (size) {
-        case AdSize::BANNER:
-            return engine::AdUnitSize::Banner();
-        case AdSize::SMART_BANNER:
-            return engine::AdUnitSize::SmartBanner();
-        case AdSize::IAB_BANNER:
-            return engine::AdUnitSize::IABBanner();
-        case AdSize::LEADERBOARD:
-            return engine::AdUnitSize::Leaderboard();
-        case AdSize::MEDIUM_RECTANGLE:
-            return engine::AdUnitSize::MediumRectangle();
+        case AdSize::BANNER: return engine::AdUnitSize::Banner();
+        case AdSize::SMART_BANNER: return engine::AdUnitSize::SmartBanner();
+        case AdSize::IAB_BANNER: return engine::AdUnitSize::IABBanner();
+        case AdSize::LEADERBOARD: return engine::AdUnitSize::Leaderboard();
+        case AdSize::MEDIUM_RECTANGLE: return engine::AdUnitSize::MediumRectangle();
     }
     return engine::AdUnitSize::SmartBanner();
 }

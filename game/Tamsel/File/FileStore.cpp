@@ -89,19 +89,16 @@ std::string FileStore::TakeFailure() {
 FileStore::Settings FileStore::Settings::FromDevice() {
     const Device* d = Device::instance();
     if (!d)
-        throw std::runtime_error(
-            "the Device settings asset is missing from the resources folder; the save-file "
-            "store cannot run without it");
+        throw std::runtime_error("the Device settings asset is missing from the resources folder; the save-file "
+                                 "store cannot run without it");
     Settings s;
     s.logType = d->logType;
     s.saveEvent = d->saveEvent;
     s.fileType = d->fileType;
     s.encrypt = d->encrypt;
     const auto errors = d->KeyErrors();
-    if (errors.empty())
-        s.keys = Cryptography::Keys{d->passwordHash, d->saltKey, d->viKey};
-    else
-        s.keyError = errors.front();
+    if (errors.empty()) s.keys = Cryptography::Keys{d->passwordHash, d->saltKey, d->viKey};
+    else s.keyError = errors.front();
     return s;
 }
 
@@ -186,8 +183,7 @@ bool FileStore::OpenBody(const std::string& path, const Settings& settings, cons
             }
         }
         if (HasFlag(settings.logType, LogType::Error))
-            engine::Debug::LogError("Can't deserialize, file format not found.\nAttemping create another file. \n" +
-                                    failure);
+            engine::Debug::LogError("Can't deserialize, file format not found.\nAttemping create another file. \n" + failure);
         try {
             engine::MoveAside(path);
         } catch (const std::exception& e) {

@@ -8,12 +8,9 @@ namespace Tamsel {
 
 std::string PoolListName(PoolList key) {
     switch (key) {
-        case PoolList::AttackImpact:
-            return "AttackImpact";
-        case PoolList::PropsImpact:
-            return "PropsImpact";
-        case PoolList::Sparks:
-            return "Sparks";
+        case PoolList::AttackImpact: return "AttackImpact";
+        case PoolList::PropsImpact: return "PropsImpact";
+        case PoolList::Sparks: return "Sparks";
     }
     return std::to_string(static_cast<int>(key));
 }

@@ -121,8 +121,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfDeadProcesses) {
     const std::string deadTemp = ".r.ea." + std::to_string(dead) + ".0.tmp";
     const std::string ownTemp = ".r.ea." + std::to_string(::getpid()) + ".7.tmp";
     const std::string liveTemp = ".r.ea.1.0.tmp";  // init runs
-    for (const auto& n :
-         {deadTemp, ownTemp, liveTemp, std::string(".other.ea.99999999.0.tmp"), std::string(".r.ea.x.tmp")})
+    for (const auto& n : {deadTemp, ownTemp, liveTemp, std::string(".other.ea.99999999.0.tmp"), std::string(".r.ea.x.tmp")})
         WriteFileAtomic(dir / n, std::string_view("partial"));
     EXPECT_EQ(RemoveStaleTemporaries(file), 1);
     std::vector<std::string> kept{".other.ea.99999999.0.tmp", ownTemp, liveTemp, ".r.ea.x.tmp", "r.ea"};

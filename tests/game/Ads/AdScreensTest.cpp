@@ -117,12 +117,12 @@ TEST_P(UIAdLoaderCutOff, UnfreezesWhenTheLoaderGoesAwayMidRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UIAdLoaderCutOff,
-                         ::testing::Values(CutOffCase{"SceneUnloaded", [] { engine::SceneManager::LoadScene("Next"); }},
-                                           CutOffCase{"ObjectDeactivated",
-                                                      [] { Loader()->gameObject()->SetActive(false); }},
-                                           CutOffCase{"ComponentDestroyed", [] { engine::Object::Destroy(Loader()); }}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UIAdLoaderCutOff,
+    ::testing::Values(CutOffCase{"SceneUnloaded", [] { engine::SceneManager::LoadScene("Next"); }},
+                      CutOffCase{"ObjectDeactivated", [] { Loader()->gameObject()->SetActive(false); }},
+                      CutOffCase{"ComponentDestroyed", [] { engine::Object::Destroy(Loader()); }}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(UIAdLoader, ADisabledComponentFinishesItsRunAndUnfreezes) {
     AdsWorld w;
@@ -138,8 +138,7 @@ TEST(UIAdLoader, ADisabledComponentFinishesItsRunAndUnfreezes) {
 
 TEST(VideoBannerAds, StartsTheNetworkButRequestsNoBannerByDefault) {
     AdsWorld w;
-    engine::SceneManager::Register(
-        "S", [] { engine::GameObject::Create("Banner")->AddComponent<VideoBannerAds>()->gameIDAndroid = "game-7"; });
+    engine::SceneManager::Register("S", [] { engine::GameObject::Create("Banner")->AddComponent<VideoBannerAds>()->gameIDAndroid = "game-7"; });
     w.engine().LoadSceneNow("S");
     w.StepSeconds(5);
     EXPECT_TRUE(engine::VideoAdNetwork::isInitialized());

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/App/GameSettings.h"
 #include "game/App/PadFingers.h"
@@ -62,6 +63,14 @@ TEST(Settings, DefaultsAreTheAppAsItWasAndChangesAreKeptAndApplied) {
     EXPECT_TRUE(Tamsel::PrefStore::GetBool("colorBlindAid", false));
     EXPECT_FLOAT_EQ(Tamsel::PrefStore::GetFloat("soundVolume", 1.0f), 0.25f);
     EXPECT_FALSE(w.Events("file").empty());
+
+    // Picture quality: auto by default; a choice reaches the renderer at once and is stored.
+    EXPECT_EQ(GameSettings::graphicsQuality(), engine::QualityMode::Auto);
+    EXPECT_FALSE(Tamsel::PrefStore::instance()->String.HasKey("graphicsQuality"));
+    GameSettings::SetGraphicsQuality(engine::QualityMode::Low);
+    EXPECT_EQ(engine::RenderSystem::Get().qualityMode(), engine::QualityMode::Low);
+    EXPECT_EQ(Tamsel::PrefStore::GetString("graphicsQuality", ""), "low");
+    EXPECT_EQ(GameSettings::graphicsQuality(), engine::QualityMode::Low);
 }
 
 TEST(PadFingers, EachPadsHeldAIsAFingerAtAFreeSpot) {

@@ -230,7 +230,9 @@ TEST(AudioManager, ToggleMusicReachesEnabledMusicStatesOnly) {
 
 TEST(AudioManager, AudioStateTakesTheStoredFlagAndFollowsSoundEvents) {
     AudioWorld w;
-    { std::ofstream(w.data / "(Tamsel.Audio+Data).ea") << R"({"enableMusic":true,"enableSound":false})"; }
+    {
+        std::ofstream(w.data / "(Tamsel.Audio+Data).ea") << R"({"enableMusic":true,"enableSound":false})";
+    }
     auto& e = w.Start();
     engine::Ref<AudioSource> src;
     RegisterTwoScenes(e, [&] { src = SourceObject("Crowd", false, true)->GetComponent<AudioSource>(); });

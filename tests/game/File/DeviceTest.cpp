@@ -35,9 +35,7 @@ TEST(Device, KeyChecksUseTheInspectorMessages) {
     } cases[] = {
         {"unit-test-password20", "unit-test-salt-18b", "unit-test-iv-16b", {}},
         {"", "unit-test-salt-18b", "unit-test-iv-16b", {"Password hash size must equal 20"}},
-        {"unit-test-password20x",
-         "salt",
-         "unit-test-iv-16bx",
+        {"unit-test-password20x", "salt", "unit-test-iv-16bx",
          {"Password hash size must equal 20", "Salt key size must equal 18", "VI key size must equal 16"}},
         // Twenty characters (21 bytes) pass; nineteen do not.
         {"\xc3\xa9nit-test-password20", "unit-test-salt-18b", "unit-test-iv-16b", {}},

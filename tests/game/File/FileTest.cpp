@@ -100,8 +100,7 @@ TEST(Cryptography, ZeroPaddingAndAlignedInput) {
     EXPECT_EQ(Tamsel::Cryptography::Decrypt(text, keys), json32);
     // 39 bytes are padded with zeros to 48, and the zeros are gone after decryption.
     const std::string json39 = R"({"enableMusic":true,"enableSound":true})";
-    EXPECT_EQ(Tamsel::Cryptography::Encrypt(json39, keys),
-              "KA7lWEMWhjn2OD8m7WTivCApBjoXaFzr941TSDwaX4EMYGj19UQw6Ma0IgiO+SAA");
+    EXPECT_EQ(Tamsel::Cryptography::Encrypt(json39, keys), "KA7lWEMWhjn2OD8m7WTivCApBjoXaFzr941TSDwaX4EMYGj19UQw6Ma0IgiO+SAA");
     EXPECT_EQ(Tamsel::Cryptography::Decrypt(Tamsel::Cryptography::Encrypt(json39, keys), keys), json39);
     EXPECT_EQ(Tamsel::Cryptography::Encrypt("", keys), "");
     EXPECT_THROW(Tamsel::Cryptography::Encrypt("x", {"short", keys.saltKey, keys.viKey}), Tamsel::EncryptionRefused);
@@ -128,15 +127,11 @@ TEST_P(Recovery, UnreadableFileIsMovedAsideAndReplacedByDefaults) {
     auto* audio = AudioData::instance();
     EXPECT_TRUE(audio->enableMusic);
     EXPECT_TRUE(audio->enableSound);
-    EXPECT_EQ(world.Count(world.errors, "Can't deserialize, file format not found.\nAttemping create another file. \n"),
-              1);
+    EXPECT_EQ(world.Count(world.errors, "Can't deserialize, file format not found.\nAttemping create another file. \n"), 1);
     EXPECT_EQ(ReadText(fs::path(file.string() + ".corrupt")), c.content);
-    EXPECT_EQ(world.fileOps,
-              (std::vector<std::string>{"recover (Tamsel.Audio+Data).ea", "create (Tamsel.Audio+Data).ea"}));
-    if (c.encrypt)
-        EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
-    else
-        EXPECT_EQ(ReadText(file), R"({"enableMusic":true,"enableSound":true})");
+    EXPECT_EQ(world.fileOps, (std::vector<std::string>{"recover (Tamsel.Audio+Data).ea", "create (Tamsel.Audio+Data).ea"}));
+    if (c.encrypt) EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
+    else EXPECT_EQ(ReadText(file), R"({"enableMusic":true,"enableSound":true})");
     // The fresh file is registered like any other.
     EXPECT_EQ(FileDelegate::instance()->openedFiles.size(), 1u);
 }
@@ -144,8 +139,7 @@ TEST_P(Recovery, UnreadableFileIsMovedAsideAndReplacedByDefaults) {
 std::vector<DamagedCase> DamagedCases() {
     std::vector<DamagedCase> cases;
     for (auto& e : fs::directory_iterator(kCorpus))
-        if (e.path().extension() == ".ea")
-            cases.push_back({"Encrypted_" + e.path().stem().string(), true, ReadText(e.path())});
+        if (e.path().extension() == ".ea") cases.push_back({"Encrypted_" + e.path().stem().string(), true, ReadText(e.path())});
     cases.push_back({"Plain_empty", false, ""});
     cases.push_back({"Plain_truncated", false, "{\"enableMusic\":tru"});
     cases.push_back({"Plain_notAnObject", false, "[true,true]"});
@@ -267,8 +261,7 @@ TEST(SaveEvents, PauseLineNamesThePauseEvent) {
     SaveWorld world(d);
     AudioData::instance();
     world.engine().Pause(true);
-    EXPECT_EQ(world.log.back(),
-              "File saved, event OnAppPause(bool status)\n" + world.file("(Tamsel.Audio+Data).ea").string());
+    EXPECT_EQ(world.log.back(), "File saved, event OnAppPause(bool status)\n" + world.file("(Tamsel.Audio+Data).ea").string());
 }
 
 TEST(SaveFiles, DeleteRemovesAndToleratesMissingFiles) {
@@ -332,9 +325,7 @@ TEST(SaveFailures, RefusedEncryptionLeavesGoodFilesAlone) {
     EXPECT_EQ(ReadText(file), good);
     EXPECT_EQ(world.DataFiles(), std::vector<std::string>{"(Tamsel.Audio+Data).ea"});
     EXPECT_EQ(world.Count(world.errors, "Password hash size must equal 20"), 1);  // when the settings loaded
-    EXPECT_EQ(world.Count(world.errors,
-                          "Save files stay unread and unwritten: encryption refused: Password hash size must equal 20"),
-              1);
+    EXPECT_EQ(world.Count(world.errors, "Save files stay unread and unwritten: encryption refused: Password hash size must equal 20"), 1);
     EXPECT_TRUE(world.fileOps.empty());
 }
 

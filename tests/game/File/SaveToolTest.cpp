@@ -53,7 +53,7 @@ TEST(SaveTool, EncodeWritesTheConfiguredFormInMemberOrder) {
     SaveWorld world(Encrypted());
     const auto file = world.file("(Tamsel.Audio+Data).ea");
     auto r = RunTool(world, {"encode", "--type", "Tamsel.Audio+Data", file.string()},
-                     "{ \"enableSound\": true,\n  \"enableMusic\": true }");
+                 "{ \"enableSound\": true,\n  \"enableMusic\": true }");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadText(file), ReadText(kCorpus / "good.ea.ok"));
     r = RunTool(world, {"check", file.string()});
@@ -96,8 +96,7 @@ TEST(SaveTool, CheckReportsDamagedFilesWithoutCrashing) {
             const auto r = RunTool(world, {"check", file.string()});
             EXPECT_EQ(r.code, 0);
             EXPECT_NE(r.out.find("plain form, Tamsel.Audio+Data record; the app reads the encrypted form"),
-                      std::string::npos)
-                << r.out;
+                      std::string::npos) << r.out;
             continue;
         }
         const auto r = RunTool(world, {"check", file.string()});

@@ -138,12 +138,16 @@ TEST(LevelRamps, TheHighEndOfARampMovesOntoTheEdgeOfTheTopItClimbsTo) {
 }
 
 TEST_F(LevelScene, ABodyRestingInAHolesMouthDiesAndOneStandingAtItsRimLives) {
-    // Game_0's hole at (-6, 6), 3 by 3: the opening spans x -7.5..-4.5, z 4.5..7.5. A small
-    // ledge in its corner, level with the floor, holds a limp body the way the rims of a corner
-    // do; a second fighter stands still on the floor just outside the opening.
+    // Game_0's first hole, 3 by 3 round its centre c: a small ledge in its corner near
+    // c + (-1.2, -1.2), level with the floor, holds a limp body the way the rims of a corner do;
+    // a second fighter stands still on the floor just outside the opening, at c + (-1.9, 0).
     Load("Game_0");
+    const content::levels::Hole hole = content::levels::LoadLevel("Game_0").holes.at(0);
+    ASSERT_EQ(hole.size.w, 3.0f);
+    ASSERT_EQ(hole.size.d, 3.0f);
+    const float cx = hole.center.x, cz = hole.center.z;
     auto* ledge = engine::GameObject::Create("Ledge");
-    ledge->transform()->SetPosition({-7.2f, -0.05f, 4.8f});
+    ledge->transform()->SetPosition({cx - 1.2f, -0.05f, cz - 1.2f});
     ledge->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 0.1f, 0.6f});
     std::vector<Wobbet::EnemyController*> ai;
     for (auto* e : engine::FindObjectsOfType<Wobbet::EnemyController>()) ai.push_back(e);
@@ -152,9 +156,9 @@ TEST_F(LevelScene, ABodyRestingInAHolesMouthDiesAndOneStandingAtItsRimLives) {
     During([&] {
         lying->SetEnabled(false);
         lying->AddForceExternal(lying->transform()->position(), Vector3::zero());  // limp, unpushed
-        lying->transform()->SetPosition({-7.2f, 0.3f, 4.8f});
+        lying->transform()->SetPosition({cx - 1.2f, 0.3f, cz - 1.2f});
         standing->SetEnabled(false);
-        standing->transform()->SetPosition({-7.9f, content::kFighterRootHeight, 6.0f});
+        standing->transform()->SetPosition({cx - 1.9f, content::kFighterRootHeight, cz});
     });
     Seconds(1.0);
     EXPECT_TRUE(lying->isDeath) << "resting at y " << lying->transform()->position().y;
@@ -163,9 +167,17 @@ TEST_F(LevelScene, ABodyRestingInAHolesMouthDiesAndOneStandingAtItsRimLives) {
 
 struct RaisedTarget {
     const char* level;
-    float top;
-    float x, z;  // a point of the raised top, where the last AI fighter is put
+    float top;  // the height of the raised top (the first platform or floor at it)
 };
+
+/// The middle of the first platform, or else of the first floor, whose top is at `top`.
+Vector3 RaisedMiddle(const Level& l, float top) {
+    for (const auto& p : l.platforms)
+        if (std::fabs(p.height - top) < 1e-3f) return {p.center.x, top, p.center.z};
+    for (const auto& f : l.floors)
+        if (std::fabs(f.top - top) < 1e-3f) return {f.center.x, top, f.center.z};
+    return {0, -100, 0};
+}
 
 class AutopilotClimb : public LevelScene, public ::testing::WithParamInterface<RaisedTarget> {};
 
@@ -174,13 +186,15 @@ TEST_P(AutopilotClimb, TheAutopilotClimbsARampToTheLastFighterUpOnARaisedTop) {
     // autopilot has only the one up there to go for; that one turns and swings but does not walk.
     const RaisedTarget& c = GetParam();
     Load(c.level);
+    const Vector3 up = RaisedMiddle(content::levels::LoadLevel(c.level), c.top);
+    ASSERT_EQ(up.y, c.top) << c.level << " has no top at that height";
     Seconds(1.5);  // the matchmaking intro
     Wobbet::EnemyController* last = nullptr;
     During([&] {
         for (auto* e : engine::FindObjectsOfType<Wobbet::EnemyController>()) {
             if (!last) {
                 last = e;
-                e->transform()->SetPosition({c.x, c.top + content::kFighterRootHeight, c.z});
+                e->transform()->SetPosition(up + Vector3(0, content::kFighterRootHeight, 0));
                 continue;
             }
             e->ExternalDeath();
@@ -202,7 +216,7 @@ TEST_P(AutopilotClimb, TheAutopilotClimbsARampToTheLastFighterUpOnARaisedTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotClimb,
-                         ::testing::Values(RaisedTarget{"Game_0", 1.4f, 7, 16.5f},        // a platform in the sea
-                                           RaisedTarget{"Game_5", 1.2f, -2, 6},           // a terrace
-                                           RaisedTarget{"Game_8", 1.5f, -19.25f, 6.6f}),  // a platform
+                         ::testing::Values(RaisedTarget{"Game_0", 1.4f},   // a platform in the sea
+                                           RaisedTarget{"Game_5", 1.2f},   // a terrace
+                                           RaisedTarget{"Game_8", 1.5f}),  // a platform
                          [](const ::testing::TestParamInfo<RaisedTarget>& p) { return std::string(p.param.level); });

@@ -155,6 +155,22 @@ TEST(SpinnerWheels, TypedAndPastedEntriesBecomeASavedWheel) {
     EXPECT_TRUE(w.Events("sound", "key", "Spin").empty());
 }
 
+TEST(SpinnerWheels, KeysTypedInTheEditorOverTheResultCardPressNothingUnderIt) {
+    PartyWorld w;
+    w.Open("Spinner");
+    const std::string key = R"("key":{"code":"Return","phase":"down"})";
+    w.Script(Button(0.5, "SpinButton") + "," + Button(12.0, "EditWheelButton") + "," + At(12.5, R"("text":"R ")") +
+             "," + At(12.6, key) + "," + At(13.0, R"("key":{"code":"Escape","phase":"down"})"));
+    w.RunUntil(13.5);
+    // Return added the entry (no SPIN AGAIN), Escape saved the wheel (no way home).
+    EXPECT_EQ(w.Events("scene", "name", "Spinner").size(), 2u);
+    EXPECT_TRUE(w.Events("scene", "name", "Home").empty());
+    EXPECT_TRUE(w.Events("ad").empty());
+    const auto entries = Whirlo::WheelStore::Entries(Whirlo::WheelStore::Current());
+    ASSERT_EQ(entries.size(), 13u);
+    EXPECT_EQ(entries.back(), "R");
+}
+
 TEST(SpinnerRounds, TheWinnerLeavesTheWheelUndoPutsItBackAndTheLastOneStandingEndsTheRound) {
     PartyWorld w;
     Whirlo::SpinnerVisit::current().Clear();
