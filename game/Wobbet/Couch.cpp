@@ -93,8 +93,22 @@ bool Couch::joinOpen() {
 
 void Couch::Poll() {
     engine::InputSystem* input = Input();
-    if (!input || !joinOpen()) return;
+    if (!input) return;
     const int userPad = UserPad(*input);
+    // A person whose pad went away stands idle; the first free pad to press A (the same pad
+    // plugged in again comes back under a new id) is theirs from then on, at any time.
+    for (int k = 1; k < kMaxPeople; ++k) {
+        if (!seats[k].joined || seats[k].pad < 0 || input->pad(seats[k].pad)) continue;
+        for (const engine::Gamepad& p : input->pads()) {
+            if (!p.buttonDown(engine::PadButton::A) || p.id == userPad) continue;
+            bool taken = false;
+            for (int j = 1; j < kMaxPeople; ++j) taken = taken || (seats[j].joined && seats[j].pad == p.id);
+            if (taken) continue;
+            seats[k].pad = p.id;
+            break;
+        }
+    }
+    if (!joinOpen()) return;
     if (input->keyDown(engine::KeyCode::Return)) {
         bool taken = false;
         for (int k = 1; k < kMaxPeople; ++k) taken = taken || (seats[k].joined && seats[k].pad == kArrowKeys);

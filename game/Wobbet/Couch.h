@@ -43,7 +43,8 @@ public:
     static void OpenJoin();
     static void CloseJoinSoon();
     static bool joinOpen();
-    /// Joins whoever pressed A on a free pad this frame (while the window is open).
+    /// Joins whoever pressed A on a free pad (or Enter) this frame while the window is open; at
+    /// any time, gives a person whose pad went away the first free pad that presses A.
     static void Poll();
     /// Joins person `person` on `pad` and seats them; false when taken or out of range.
     static bool Join(int person, int pad);

@@ -197,3 +197,24 @@ TEST_F(CouchFixture, EnterJoinsOnTheArrowsOnlyWhileJoiningIsOpen) {
     Seconds(3.1);
     EXPECT_FALSE(Couch::joinOpen());
 }
+
+TEST_F(CouchFixture, APersonWhosePadWentAwayStandsIdleUntilAFreePadPressesA) {
+    BuildTogether(2);
+    engine::InputSystem* in = engine_->GetSystem<engine::InputSystem>();
+    in->PushPadAxis(7, engine::PadAxis::LeftX, 1.0f);
+    Steps();
+    EXPECT_GT(Couch::Stick(1).x, 0.9f);
+    in->PushPadRemoved(7);
+    Steps();
+    EXPECT_EQ(Couch::Stick(1).x, 0.0f);
+    // The user's pad (the first one connected) is never taken over.
+    in->PushPadConnected(3, "Pad", false);
+    in->PushPadButton(3, engine::PadButton::A, true);
+    During([] { Couch::Poll(); });
+    EXPECT_EQ(Couch::padOf(1), 7);
+    // Plugged in again under a new id: its A (after joining closed) makes it P2's pad again.
+    in->PushPadButton(12, engine::PadButton::A, true);
+    During([] { Couch::Poll(); });
+    EXPECT_EQ(Couch::padOf(1), 12);
+    EXPECT_FALSE(Couch::joined(2)) << "no one joins while joining is closed";
+}
