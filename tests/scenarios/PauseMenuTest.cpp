@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,10 @@ std::vector<Milestone> Milestones(const Result& r) {
     return out;
 }
 
-Result Arena(const std::string& dir, const std::string& events, double seconds, const std::string& level = "Game_3") {
-    std::vector<std::string> args{"--headless",  "--data-dir", dir + "/data", "--scene",   level,
-                                  "--autopilot", "--seed",     "2",           "--seconds", std::to_string(seconds)};
+Result Arena(const std::string& dir, const std::string& events, double seconds, const std::string& level = "Game_3",
+             int seed = 2) {
+    std::vector<std::string> args{"--headless", "--data-dir", dir + "/data",         "--scene",   level,
+                                  "--autopilot", "--seed",    std::to_string(seed), "--seconds", std::to_string(seconds)};
     if (!events.empty()) {
         args.push_back("--input");
         args.push_back(scenario::WriteFile(dir, "input.json", R"({"events":[)" + events + "]}"));
@@ -60,17 +63,36 @@ std::string Pad(double t, const char* button) {
 
 TEST(PauseMenu, ALongPauseChangesNothingInTheMatchButItsTimes) {
     auto d = TempDir("pause-invariance");
-    // On this level and seed the autopilot's fighter is last but one standing, the boss drops at
-    // about 37 s and the match is won at about 46 s.
-    const Result plain = Arena(d, "", 60, "Game_2");
-    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    // A match in which the boss drops and the match is decided (the first of a few level and seed
+    // pairs that has one, so that retuned levels keep the test meaningful).
+    Result plain;
+    double boss = -1;
+    std::string level;
+    int seed = 0;
+    for (const auto& [l, sd] : std::vector<std::pair<std::string, int>>{
+             {"Game_2", 2}, {"Game_0", 1}, {"Game_3", 2}, {"Game_5", 1}, {"Game_7", 3}, {"Game_2", 4}, {"Game_4", 5}}) {
+        plain = Arena(d, "", 150, l, sd);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        const auto m = Milestones(plain);
+        const auto b = std::find_if(m.begin(), m.end(), [](const Milestone& x) { return x.ev == "boss"; });
+        if (b != m.end() && b->t > 12 && !m.empty() && m.back().ev == "match") {
+            boss = b->t;
+            level = l;
+            seed = sd;
+            break;
+        }
+    }
+    ASSERT_GT(boss, 0) << "no candidate match has a boss and a result";
     // Three pauses: P in the intro (3 s), closed with a pad's Start 2 s later; Escape in the
-    // middle of the fight (game time 20 s) for 10 s; Escape in the boss alert (game time 37.5 s,
-    // the arena frozen by the alert) for 40 s.
-    const Result paused = Arena(d,
-                                Key(3, "P") + "," + Pad(5, "start") + "," + Key(22, "Escape") + "," +
-                                    Key(32, "Escape") + "," + Key(49.5, "Escape") + "," + Key(89.5, "Escape"),
-                                60 + 52, "Game_2");
+    // middle of the fight for 10 s; Escape in the boss alert (the arena frozen by the alert) for
+    // 40 s. Script times are real times: game time plus the pauses before.
+    const double mid = std::round((3 + boss) / 2);
+    const double inAlert = boss + 0.5;
+    const Result paused =
+        Arena(d,
+              Key(3, "P") + "," + Pad(5, "start") + "," + Key(mid + 2, "Escape") + "," + Key(mid + 12, "Escape") + "," +
+                  Key(inAlert + 12, "Escape") + "," + Key(inAlert + 52, "Escape"),
+              150 + 52, level, seed);
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     const auto a = Milestones(plain), b = Milestones(paused);
     ASSERT_FALSE(a.empty());
@@ -81,7 +103,7 @@ TEST(PauseMenu, ALongPauseChangesNothingInTheMatchButItsTimes) {
         EXPECT_EQ(a[i].ev, b[i].ev) << i;
         EXPECT_EQ(a[i].what, b[i].what) << i;
         // The shift is the pauses before the event, in game time.
-        const double shift = a[i].t < 3 ? 0 : a[i].t < 20 ? 2 : a[i].t < 37.5 ? 12 : 52;
+        const double shift = a[i].t < 3 ? 0 : a[i].t < mid ? 2 : a[i].t < inAlert ? 12 : 52;
         EXPECT_NEAR(b[i].t, a[i].t + shift, 1e-6) << a[i].ev << " " << a[i].what;
     }
     // Six pause changes traced, no app pause, the time scale's changes the same.

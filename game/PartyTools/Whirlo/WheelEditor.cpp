@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/PartyTools/PartyPrefs.h"
@@ -97,7 +98,11 @@ void WheelEditor::Open() {
 void WheelEditor::Update() {
     if (!open_) return;
     const std::string text = engine::Input::inputString();
-    if (!text.empty()) Type(text);
+    if (!text.empty()) {
+        Type(text);
+        // Typing takes the keys back from the focus ring, so a typed space presses no button.
+        if (auto* events = engine::EventSystem::current()) events->focus().SetFocus(nullptr);
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) && !typed_.empty()) {
         PopCodePoint(typed_);
         Refresh();
