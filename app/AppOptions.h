@@ -16,6 +16,8 @@ struct AppOptions {
     std::string inputFile;
     std::string traceFile;
     bool autopilot = false;
+    /// --players N (1..4) with --autopilot: the bot plays N people of a couch match.
+    int players = 1;
     std::string dataDir;
     int screenWidth = 1080, screenHeight = 1920;
     /// Whether --screen fixed the logical screen (a window run then letterboxes it; without it the

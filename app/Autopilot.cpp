@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/MapProps.h"
 #include "game/Wobbet/PhysicRotator.h"
@@ -61,6 +63,37 @@ void Autopilot::Install(engine::InputSystem& input, Settings s) {
     input.AddFeeder([bot](engine::InputSystem& in) { bot->Feed(in); });
 }
 
+void Autopilot::InstallPerson(engine::InputSystem& input, int person) {
+    auto bot = std::make_shared<Autopilot>(Settings{});
+    bot->person_ = person;
+    input.AddFeeder([bot](engine::InputSystem& in) { bot->Feed(in); });
+}
+
+Wobbet::RagdollController* Autopilot::Me() const {
+    if (person_ == 0) return Wobbet::PlayerController::instance.get();
+    return Wobbet::Couch::Fighter(person_);
+}
+
+void Autopilot::Stick(engine::InputSystem& input, Vector2 v) {
+    if (person_ == 0) {
+        input.SetJoystick("Player", v);
+        return;
+    }
+    const int pad = engine::InputScriptEvent::kPersonPadBase + person_;
+    input.PushPadAxis(pad, engine::PadAxis::LeftX, v.x);
+    input.PushPadAxis(pad, engine::PadAxis::LeftY, v.y);
+}
+
+void Autopilot::Swing(engine::InputSystem& input) {
+    if (person_ == 0) {
+        // A tap in the open middle of the screen, clear of the HUD's buttons and the stick.
+        input.PushTap(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.62f));
+        return;
+    }
+    input.PushPadButton(engine::InputScriptEvent::kPersonPadBase + person_, engine::PadButton::A, true);
+    padHeld_ = true;
+}
+
 Vector2 Autopilot::StickFor(Vector3 dir, Vector3 camRight, Vector3 camUp) {
     // Solve dir = sx·right + sy·up in the ground plane.
     const Vector3 r = Flat(camRight), u = Flat(camUp), d = Flat(dir);
@@ -100,7 +133,7 @@ Vector3 Autopilot::Towards(Vector3 pos, Vector3 goal, double now) {
 }
 
 Wobbet::RagdollController* Autopilot::PickTarget(Vector3 pos, double now) {
-    Wobbet::RagdollController* me = Wobbet::PlayerController::instance.get();
+    Wobbet::RagdollController* me = Me();
     auto live = [&](Wobbet::RagdollController* f) { return f && f != me && !f->isDeath; };
     if (live(target_.get()) && now - lastPick_ < settings_.repath) return target_.get();
     lastPick_ = now;
@@ -132,9 +165,17 @@ Wobbet::RagdollController* Autopilot::PickTarget(Vector3 pos, double now) {
 
 void Autopilot::Feed(engine::InputSystem& input) {
     if (!engine::Engine::currentOrNull() || engine::Engine::current().gamePaused()) return;
-    Wobbet::PlayerController* me = Wobbet::PlayerController::instance.get();
+    if (padHeld_) {
+        input.PushPadButton(engine::InputScriptEvent::kPersonPadBase + person_, engine::PadButton::A, false);
+        padHeld_ = false;
+    }
+    if (person_ > 0 && !Wobbet::Couch::joined(person_)) {
+        if (Wobbet::Couch::joinOpen()) Swing(input);  // A on its own pad joins
+        return;
+    }
+    Wobbet::RagdollController* me = Me();
     if (!me || !me->gameObject()->activeInHierarchy() || me->isDeath) {
-        if (holding_) input.SetJoystick("Player", Vector2(0, 0));
+        if (holding_) Stick(input, Vector2(0, 0));
         return;
     }
     holding_ = true;
@@ -215,12 +256,11 @@ void Autopilot::Feed(engine::InputSystem& input) {
         const Vector3 toTarget = Flat(target->transform()->position() - pos).normalized();
         const float angle = Vector3::Angle(Flat(me->transform()->forward()), toTarget);
         if (angle <= settings_.swingAngle) {
-            input.SetJoystick("Player", Vector2(0, 0));
+            Stick(input, Vector2(0, 0));
             stuckSince_ = -1;
             if (!me->attacking() && !me->beingAttacked() && !me->walkingUp() &&
                 now - lastTap_ >= settings_.tapInterval) {
-                // A tap in the open middle of the screen, clear of the HUD's buttons and the stick.
-                input.PushTap(Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.62f));
+                Swing(input);
                 lastTap_ = now;
             }
             return;
@@ -284,7 +324,7 @@ void Autopilot::Feed(engine::InputSystem& input) {
         }
         if (!found) want = Flat(centre - pos).normalized();
     }
-    input.SetJoystick("Player", StickFor(want, right, up));
+    Stick(input, StickFor(want, right, up));
 }
 
 }  // namespace app

@@ -57,6 +57,10 @@ public:
     /// Adds the bot as a feeder of the input system (runs first thing every frame).
     static void Install(engine::InputSystem& input);
     static void Install(engine::InputSystem& input, Settings s);
+    /// Adds a bot for couch person 1..3: it joins with A on a pad of its own (the id a script's
+    /// events for that person use) while joining is open, then plays that person's fighter with
+    /// the pad's stick and A.
+    static void InstallPerson(engine::InputSystem& input, int person);
 
     /// One frame of decisions (the feeder).
     void Feed(engine::InputSystem& input);
@@ -76,7 +80,14 @@ private:
     /// in a straight line (chosen again every `repath` seconds).
     Wobbet::RagdollController* PickTarget(engine::Vector3 pos, double now);
 
+    /// The fighter it plays: the user's, or its person's.
+    Wobbet::RagdollController* Me() const;
+    void Stick(engine::InputSystem& input, engine::Vector2 v);
+    void Swing(engine::InputSystem& input);
+
     Settings settings_;
+    int person_ = 0;
+    bool padHeld_ = false;
     double lastTap_ = -1e9;
     bool holding_ = false;
     // Path following.

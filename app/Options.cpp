@@ -51,6 +51,9 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--input", o.inputFile, "input script (JSON) to replay");
     cli.add_option("--trace", o.traceFile, "write the event trace (JSON Lines) to FILE, or - for standard output");
     cli.add_flag("--autopilot", o.autopilot, "a bot plays the user's part");
+    cli.add_option("--players", o.players,
+                   "with --autopilot: how many people the bots play (1..4; the others join during the intro)")
+        ->check(CLI::Range(1, 4));
     cli.add_option("--data-dir", o.dataDir, "save-file folder (default $XDG_DATA_HOME/wobbet)");
     std::string screen;
     cli.add_option("--screen", screen, "logical screen size WxH (default 1080x1920)");

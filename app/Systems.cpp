@@ -30,6 +30,8 @@ void InstallSystems(engine::Engine& engine, const AppOptions& options) {
     auto* input = engine.GetOrAddSystem<engine::InputSystem>();
     // The bot feeds the joystick and taps before the frame reads them.
     if (options.autopilot) Autopilot::Install(*input);
+    if (options.autopilot)
+        for (int k = 1; k < options.players; ++k) Autopilot::InstallPerson(*input, k);
     engine.GetOrAddSystem<engine::AudioSystem>();
     engine.GetOrAddSystem<engine::PhysicsWorld>();
     engine.GetOrAddSystem<engine::Physics2DWorld>();

@@ -226,7 +226,9 @@ Wobbet::MatchManager* BuildArenaIntro() {
 
     intro->currentPlayerText = Label(Rect("Counter", overlay, {0.5f, 0.5f}, {0, -330}, {600, 140}), "0/10", 110,
                                      palette::gold, TextAnchor::MiddleCenter, true, 5, Color(0, 0, 0, 0.45f));
-    Label(Rect("Hint", overlay, {0.5f, 0.5f}, {0, -450}, {1000, 80}), "Knock everyone into the water!", 46,
+    // Couch play: anyone with a free pad (A) or the arrows (Enter) can join now.
+    Label(Rect("Hint", overlay, {0.5f, 0.5f}, {0, -480}, {1000, 140}),
+          "Knock everyone into the water!\nPress A or Enter to join", 46,
           Color(1, 1, 1, 0.8f), TextAnchor::MiddleCenter, false);
     intro->avatars = AvatarPictures();
     intro->firstMatchHint = BuildFirstMatchHint();

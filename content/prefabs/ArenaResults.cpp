@@ -156,7 +156,7 @@ Wobbet::UIGameOver* BuildArenaResults() {
 
     // Titles over the picture.
     RectTransform* victory = Rect("VictoryTitle", panel, {0.5f, 1}, {0, -40}, {1000, 160});
-    Label(victory, "VICTORY!", 120, palette::gold, TextAnchor::MiddleCenter, true, 7, Color(0.5f, 0.25f, 0, 0.85f));
+    results->victoryTitle = Label(victory, "VICTORY!", 120, palette::gold, TextAnchor::MiddleCenter, true, 7, Color(0.5f, 0.25f, 0, 0.85f));
     RectTransform* defeat = Rect("DefeatTitle", panel, {0.5f, 1}, {0, -40}, {1000, 210});
     Label(Rect("Big", defeat, {0.5f, 1}, {0, 0}, {1000, 140}), "DEFEAT", 120, Color(1, 0.42f, 0.42f, 1),
           TextAnchor::MiddleCenter, true, 7, Color(0.3f, 0, 0, 0.85f));

@@ -123,6 +123,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         int kinds = 0;
         for (const char* k : kKinds) kinds += e.contains(k) ? 1 : 0;
         if (kinds != 1) r.fail(where, "needs exactly one of touch, click, button, key, joystick, pad or app");
+        if (e.contains("player")) {
+            const double pl = r.number(e, "player", where);
+            if (pl < 0 || pl >= InputScriptEvent::kMaxPlayers || pl != static_cast<int>(pl))
+                r.fail(where + ".player", "expected a whole number 0..3");
+            ev.player = static_cast<int>(pl);
+            if (ev.player > 0 && !e.contains("joystick") && !e.contains("click"))
+                r.fail(where + ".player",
+                       "a person other than the user (player 1..3) has joystick and click events only");
+        }
         if (auto it = e.find("touch"); it != e.end()) {
             const std::string w = where + ".touch";
             const Json& o = r.object(*it, w);
@@ -162,7 +171,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             const std::string w = where + ".joystick";
             const Json& o = r.object(*j, w);
             ev.kind = InputScriptEvent::Kind::Joystick;
-            ev.name = r.text(o, "name", w);
+            // A person's stick needs no name (it is their pad's left stick).
+            ev.name = ev.player > 0 && !o.contains("name") ? std::string("Player") : r.text(o, "name", w);
             double x = r.number(o, "x", w), y = r.number(o, "y", w);
             if (x < -1 || x > 1 || y < -1 || y > 1) r.fail(w, "axis values must be within -1..1");
             ev.value = {static_cast<float>(x), static_cast<float>(y)};
@@ -206,10 +216,23 @@ double ScriptedInput::nextTime() const { return finished() ? -1.0 : script_.even
 
 int ScriptedInput::Deliver(double now, InputSystem& input) {
     int n = 0;
+    for (int id : release_) input.PushPadButton(id, PadButton::A, false);
+    release_.clear();
     while (next_ < script_.events.size() && script_.events[next_].t <= now + 1e-9) {
         const auto& e = script_.events[next_++];
         ++n;
         using K = InputScriptEvent::Kind;
+        if (e.player > 0) {
+            const int id = InputScriptEvent::kPersonPadBase + e.player;
+            if (e.kind == K::Joystick) {
+                input.PushPadAxis(id, PadAxis::LeftX, e.value.x);
+                input.PushPadAxis(id, PadAxis::LeftY, e.value.y);
+            } else if (e.kind == K::Click) {
+                input.PushPadButton(id, PadButton::A, true);
+                release_.push_back(id);
+            }
+            continue;
+        }
         switch (e.kind) {
             case K::Touch: input.PushTouch(e.id, e.phase, e.position); break;
             case K::Click: input.PushTap(e.position); break;

@@ -23,6 +23,13 @@ struct InputScriptEvent {
     PadButton padButton = PadButton::Count;
     PadAxis padAxis = PadAxis::Count;
     float axisValue = 0;  ///< pad axis; pad connect: `down` is whether it rumbles
+    /// The person an event belongs to: 0 (the default) is the user; 1..3 are the people who joined
+    /// a couch match, each playing on a pad of their own, the pad id `kPersonPadBase` + player
+    /// (beyond the ids a script's pad events may use). Their `joystick` events move that pad's
+    /// left stick and their `click` events press its A (released on the next frame).
+    int player = 0;
+    static constexpr int kMaxPlayers = 4;
+    static constexpr int kPersonPadBase = 1000;
 };
 
 /// A parsed input script: {"events":[...]} sorted by time (stable for equal times).
@@ -51,6 +58,8 @@ public:
 private:
     InputScript script_;
     size_t next_ = 0;
+    /// Person pads whose A a click pressed on the last delivery (released on the next one).
+    std::vector<int> release_;
     std::function<void(const std::string&)> onApp_;
 };
 

@@ -91,7 +91,7 @@ void Joystick::Process(InputSystem& input) {
         v = r > 0 ? knob_ / r : Vector2();
         if (v.magnitude() < deadZone) v = {};
     } else if (keyboard) {
-        auto held = [&](KeyCode a, KeyCode b) { return input.key(a) || input.key(b); };
+        auto held = [&](KeyCode a, KeyCode b) { return input.key(a) || (arrows && input.key(b)); };
         v.x = (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
         v.y = (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
         v = Vector2::ClampMagnitude(v, 1.0f);

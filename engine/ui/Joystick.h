@@ -36,6 +36,9 @@ public:
     float deadZone = 0.05f;
     /// Arrow keys and WASD drive it (default true).
     bool keyboard = true;
+    /// With `keyboard`: the arrow keys drive it too, not only W, A, S, D (default true; a game
+    /// turns it off while someone else plays on the arrows).
+    bool arrows = true;
     /// Draw the stick when nobody holds it (default true).
     bool showWhenIdle = true;
 

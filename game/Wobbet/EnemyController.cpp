@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/Wobbet/AttackablePath.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/DebugDrawQueue.h"
 #include "game/Wobbet/Fork.h"
 #include "game/Wobbet/PlayerController.h"
@@ -159,10 +160,14 @@ void EnemyController::ResetPath() {
 // ---- frame hook ----
 
 void EnemyController::Update() {
+    if (person > 0) {
+        if (!isDeath && !isBeingAttacked && !isWalkingUp && Couch::SwingDown(person)) TryAttack();
+        return;
+    }
     UpdatePath();
     ChaseTarget();
-    const auto* player = PlayerController::instance.get();
-    if ((player && player->isDeath) || isDeath) return;
+    // Once no person plays on (the user's fighter dead, alone), the AI stops swinging.
+    if (!Couch::AnyPersonAlive() || isDeath) return;
     SelfAttack();
     DrawPath();
 }
@@ -237,6 +242,10 @@ void EnemyController::LookRotation(Vector3 direction) {
 
 void EnemyController::Rotate() {
     if (isAttacking || isBeingAttacked || isWalkingUp) return;
+    if (person > 0) {
+        SteerBy(Couch::Stick(person), PlayerController::minStick);
+        return;
+    }
     if (footMotion) footMotion->SetBool(WALK, true);
     if (characterMotion) characterMotion->SetEnabled(false);
     if (i >= static_cast<int>(path.corners.size())) {

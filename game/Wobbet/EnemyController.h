@@ -28,6 +28,9 @@ public:
     std::vector<engine::Ref<engine::Image>> scores;
     /// This fighter is the match's boss (set on the boss template).
     bool isBoss = false;
+    /// 0: the AI drives it; 1..3: a person of a couch match took it over (see Couch) and steers
+    /// and swings it with their pad, as the user does theirs.
+    int person = 0;
 
     static constexpr float chaseRadius = 4.0f;
     static constexpr float attackRadius = 1.25f;

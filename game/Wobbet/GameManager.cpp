@@ -16,6 +16,7 @@
 #include "game/Tamsel/Core/Delegate.h"
 #include "game/Tamsel/PrefsType/PrefStore.h"
 #include "game/Wobbet/ArenaFeedback.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/RagdollController.h"
@@ -67,6 +68,8 @@ void GameManager::Init() {
             if (engine::Material* m = mesh->material()) f->ragdollColor = m->color;
         }
     }
+    // People who joined an earlier match play this one too.
+    Couch::SeatAll();
 }
 
 void GameManager::SetEnemyProperties(EnemyController* enemy, const std::string& enemyName, engine::Color enemyColor) {
@@ -84,11 +87,16 @@ void GameManager::SubstractRagdoll(RagdollController* controller) {
     if (RagdollController* killer = controller->attacker.get()) {
         const int points = controller->score + 1;
         killer->OnKilledAnEnemy(points);
-        engine::Trace::Emit("kill", engine::Json{{"killer", killer->ragdollName},
-                                                 {"killerId", killer->fighterId()},
-                                                 {"victim", controller->ragdollName},
-                                                 {"victimId", controller->fighterId()},
-                                                 {"points", points}});
+        engine::Json kill{{"killer", killer->ragdollName},
+                          {"killerId", killer->fighterId()},
+                          {"victim", controller->ragdollName},
+                          {"victimId", controller->fighterId()},
+                          {"points", points}};
+        if (Couch::anyJoined()) {
+            kill["killerPlayer"] = Couch::PersonOf(killer);
+            kill["victimPlayer"] = Couch::PersonOf(controller);
+        }
+        engine::Trace::Emit("kill", kill);
     }
     controller->score -= 100;
     CalculateRank();
@@ -100,6 +108,10 @@ void GameManager::CalculateRank() {
 }
 
 void GameManager::CheckGameState() {
+    if (Couch::anyJoined()) {
+        CheckTogether();
+        return;
+    }
     int dead = 0, fighters = 0;
     bool playerDead = false;
     for (auto& ref : ragdolls) {
@@ -125,7 +137,38 @@ void GameManager::CheckGameState() {
         GameOver(true);
         return;
     }
+    DropBoss();
+}
 
+void GameManager::CheckTogether() {
+    int peopleAlive = 0, aiAlive = 0;
+    RagdollController* last = nullptr;
+    for (auto& ref : ragdolls) {
+        RagdollController* f = ref.get();
+        if (f == nullptr || f->isDeath) continue;
+        if (Couch::PersonOf(f) >= 0) {
+            ++peopleAlive;
+            last = f;
+        } else {
+            ++aiAlive;
+        }
+    }
+    if (peopleAlive == 0) {
+        GameOver(false);
+        return;
+    }
+    if (aiAlive > 0) return;
+    if (!isBossSpawned_ && boss.valid()) {
+        DropBoss();
+        return;
+    }
+    // The boss is down (or there is none): the people fight on until one is left.
+    if (peopleAlive > 1) return;
+    survivor_ = last;
+    GameOver(true);
+}
+
+void GameManager::DropBoss() {
     isBossSpawned_ = true;
     const std::vector<Waypoint*> zones = engine::FindObjectsOfType<Waypoint>();
     engine::Vector3 drop = zones.empty() ? engine::Vector3::zero() : zones.front()->GetRandomRadius();
@@ -178,8 +221,10 @@ void GameManager::GameOver(bool isVictory) {
     ShowWinner();
     isGameFinished_ = true;
     RagdollController* w = winner_.get();
-    engine::Trace::Emit("match", engine::Json{{"result", isVictory ? "victory" : "defeat"},
-                                              {"winner", w != nullptr ? w->ragdollName : std::string()}});
+    engine::Json match{{"result", isVictory ? "victory" : "defeat"},
+                       {"winner", w != nullptr ? w->ragdollName : std::string()}};
+    if (Couch::anyJoined()) match["player"] = Couch::PersonOf(w);
+    engine::Trace::Emit("match", match);
     if (isVictory) StartCoroutine(ZoomCamera());
     Tamsel::Delegate::Schedule(this, resultsDelay, [isVictory] {
         if (UIGameOver* results = UIGameOver::instance.get()) results->GameOver(isVictory);
@@ -200,7 +245,7 @@ void GameManager::ShowWinner() {
     if (results != nullptr) results->LoadScoreResult();
     const std::vector<RagdollController*> ordered = ByScore();
     if (ordered.empty()) return;
-    RagdollController* w = ordered.front();
+    RagdollController* w = survivor_ ? survivor_.get() : ordered.front();
     winner_ = w;
     if (results == nullptr) return;
     if (auto* mesh = results->dummyVictoryMesh.get())

@@ -84,6 +84,8 @@ public:
     bool bossAlertRunning() const { return alertFreezing_; }
     /// The fighter ShowWinner put on the podium (null before the end).
     RagdollController* winner() const { return winner_.get(); }
+    /// Together: the last person standing once the match is won (null otherwise).
+    RagdollController* survivor() const { return survivor_.get(); }
 
 protected:
     void Start() override;
@@ -103,6 +105,11 @@ private:
     bool warnedShortPool_ = false;
     engine::Ref<RagdollController> boss_;
     engine::Ref<RagdollController> winner_;
+    /// Together: the last person standing, who wins whatever the scores.
+    engine::Ref<RagdollController> survivor_;
+    /// The rules with several people (see Couch): out when dead, last one standing wins.
+    void CheckTogether();
+    void DropBoss();
 };
 
 }  // namespace Wobbet

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Tamsel/Core/Delegate.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/DebugDrawQueue.h"
 #include "game/Wobbet/GameConfig.h"
 #include "game/Wobbet/PlayerController.h"
@@ -36,7 +37,7 @@ void MapProps::MoveRandom() {
 
 void MapProps::Update() {
     if (!isStart) return;
-    if (PlayerController* player = PlayerController::instance.get(); player != nullptr && player->isDeath) return;
+    if (!Couch::AnyPersonAlive()) return;
     if (navMeshAgent) navMeshAgent->SetDestination(destination);
     TryAttack();
     engine::Vector3 here = transform()->position(), there = destination;

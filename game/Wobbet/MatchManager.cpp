@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/FirstMatchHint.h"
 #include "game/Wobbet/MatchItem.h"
 
@@ -45,7 +46,12 @@ void MatchManager::CreateAvatars() {
     }
 }
 
+void MatchManager::Update() {
+    Couch::Poll();
+}
+
 void MatchManager::FindMatch() {
+    Couch::OpenJoin();
     engine::Time::timeScale = 0.0f;
     freezing_ = true;
     if (root) root->SetActive(true);
@@ -64,6 +70,7 @@ engine::Routine MatchManager::ShowAvatars() {
     if (root) root->SetActive(false);
     freezing_ = false;
     engine::Time::timeScale = 1.0f;
+    Couch::CloseJoinSoon();
 }
 
 void MatchManager::ReleaseFreeze() {

@@ -61,6 +61,8 @@ public:
 
 protected:
     void Start() override;
+    /// Lets people join while the join window is open (see Couch).
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/CameraController.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/UI.h"
 
 namespace Wobbet {
@@ -21,7 +22,7 @@ engine::Vector2 PlayerController::ReadStick() {
     if (auto* input = engine::Engine::current().GetSystem<engine::InputSystem>()) {
         if (auto v = input->scriptedJoystick("Player")) return *v;
         // The user's pad: its left stick (or D-pad) walks, as the on-screen stick does.
-        if (const engine::Gamepad* pad = input->pad(input->userPad()); pad && !input->gameInputBlocked()) {
+        if (const engine::Gamepad* pad = input->pad(Couch::UserPad(*input)); pad && !input->gameInputBlocked()) {
             const Vector2 m = pad->move();
             if (m.sqrMagnitude() > 0) return m;
         }
@@ -56,7 +57,7 @@ void PlayerController::AttackUpdate() {
     const engine::InputActions& acts = in.actions();
     if (!in.gameInputBlocked() && acts.down(engine::InputAction::Swing) &&
         (acts.downOn(engine::InputAction::Swing, engine::kKeyboardSource) ||
-         acts.downOn(engine::InputAction::Swing, in.userPad())))
+         acts.downOn(engine::InputAction::Swing, Couch::UserPad(in))))
         TryAttack();
 }
 
@@ -90,23 +91,7 @@ void PlayerController::Move() {
 
 void PlayerController::Rotate() {
     if (isAttacking || isBeingAttacked || isWalkingUp) return;
-    const Vector2 stick = ReadStick();
-    if (stick.sqrMagnitude() >= minStick * minStick) {
-        if (footMotion) footMotion->SetBool(WALK, true);
-        if (characterMotion) characterMotion->SetEnabled(false);
-        const engine::Camera* cam = engine::Camera::main();
-        const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
-        Vector3 direction = view * Vector3(stick.x, stick.y, 0);
-        direction.y = 0;
-        direction = direction.normalized();
-        const Vector3 e = Quaternion::LookRotation(direction, Vector3::up(), transform()->rotation()).eulerAngles();
-        transform()->SetRotation(Quaternion::Euler(e.x, e.y, -90));
-        myRot = transform()->rotation();
-        if (body) body->SetVelocity(transform()->forward() * moveVelocity);
-        SlopeUpdate();
-    } else if (footMotion && footMotion->GetBool(WALK)) {
-        StopMove();
-    }
+    SteerBy(ReadStick(), minStick);
 }
 
 void PlayerController::OnBeingAttacked() {
@@ -132,6 +117,8 @@ void PlayerController::Death() {
     RagdollController::Death();
     if (wasDead) return;
     if (identity) identity->SetActive(false);
+    // Together, the camera stays on the people still playing.
+    if (Couch::anyJoined()) return;
     if (auto* cam = CameraController::instance.get()) cam->StopFollow();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "game/Tamsel/Core/Delegate.h"
 #include "game/Tamsel/Pool/Pool.h"
 #include "game/Tamsel/Pool/PoolManager.h"
@@ -427,6 +428,25 @@ void RagdollController::UpdateAnchor() {
         if (!hjs[k]) continue;
         hjs[k]->SetAnchor(anchor[k]);
         hjs[k]->SetConnectedAnchor(connectedAnchor[k]);
+    }
+}
+
+void RagdollController::SteerBy(engine::Vector2 stick, float minStick) {
+    if (stick.sqrMagnitude() >= minStick * minStick) {
+        if (footMotion) footMotion->SetBool(WALK, true);
+        if (characterMotion) characterMotion->SetEnabled(false);
+        const engine::Camera* cam = engine::Camera::main();
+        const Quaternion view = cam ? cam->transform()->rotation() : Quaternion::identity();
+        Vector3 direction = view * Vector3(stick.x, stick.y, 0);
+        direction.y = 0;
+        direction = direction.normalized();
+        const Vector3 e = Quaternion::LookRotation(direction, Vector3::up(), transform()->rotation()).eulerAngles();
+        transform()->SetRotation(Quaternion::Euler(e.x, e.y, -90));
+        myRot = transform()->rotation();
+        if (body) body->SetVelocity(transform()->forward() * moveVelocity);
+        SlopeUpdate();
+    } else if (footMotion && footMotion->GetBool(WALK)) {
+        StopMove();
     }
 }
 

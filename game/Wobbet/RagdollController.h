@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -168,6 +169,9 @@ protected:
     void SlopeUpdate();
     /// Restores every hinge joint's authored anchors (after a rescale).
     void UpdateAnchor();
+    /// Walks along `stick` as seen from the main camera (turns to it at once), or stops walking
+    /// when it rests (below `minStick`): how a person steers a fighter.
+    void SteerBy(engine::Vector2 stick, float minStick);
 
     engine::Ref<engine::CapsuleCollider> capsuleCollider;
     engine::Ref<engine::Rigidbody> body;

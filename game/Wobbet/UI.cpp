@@ -1,4 +1,5 @@
 #include "game/Wobbet/UI.h"
+#include "game/Wobbet/Couch.h"
 
 #include <string>
 
@@ -29,6 +30,7 @@ void UI::Restart() {
     ArenaFeedback::Play(Tamsel::AudioList::Btn);
     Tamsel::AdAssignment::ShowAds();
     const int n = engine::Random::Range(0, 10);
+    Couch::KeepForNextMatch();
     engine::SceneManager::LoadScene("Game_" + std::to_string(n));
 }
 

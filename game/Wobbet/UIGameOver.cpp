@@ -9,6 +9,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/Wobbet/ArenaFeedback.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
 #include "game/Wobbet/UI.h"
@@ -33,7 +34,12 @@ std::string UIGameOver::KillsText(int kills) {
 void UIGameOver::LoadScoreResult() {
     GameManager* gm = GameManager::instance.get();
     if (gm == nullptr) return;
-    const std::vector<RagdollController*> ordered = gm->ByScore();
+    std::vector<RagdollController*> ordered = gm->ByScore();
+    // Together, the last person standing takes the podium whatever the scores.
+    if (RagdollController* first = gm->survivor()) {
+        ordered.erase(std::remove(ordered.begin(), ordered.end(), first), ordered.end());
+        ordered.insert(ordered.begin(), first);
+    }
     if (engine::Text* podium = dummyVictoryKills.get())
         podium->text = ordered.empty() ? std::string() : KillsText(ordered.front()->killed);
     for (size_t k = 1; k < ordered.size(); ++k) {
@@ -44,7 +50,14 @@ void UIGameOver::LoadScoreResult() {
         if (line != nullptr) line->text = f->ragdollName;
         engine::Text* kills = i < killsResult.size() ? killsResult[i].get() : nullptr;
         if (kills != nullptr) kills->text = KillsText(f->killed);
-        if (f->GetComponent<PlayerController>() != nullptr) {
+        if (const int person = Couch::PersonOf(f); person > 0) {
+            // Every other person's place in their own colour.
+            const engine::Color c = Couch::ColorOf(person);
+            if (line != nullptr) line->color = c;
+            if (kills != nullptr) kills->color = c;
+            if (i < ranksResult.size())
+                if (engine::Text* place = ranksResult[i].get()) place->color = c;
+        } else if (f->GetComponent<PlayerController>() != nullptr) {
             if (line != nullptr) line->color = playerHighlight;
             if (kills != nullptr) kills->color = playerHighlight;
             if (i < ranksResult.size()) {
@@ -65,6 +78,9 @@ void UIGameOver::GameOver(bool isVictory) {
     ArenaFeedback::Play(isVictory ? Tamsel::AudioList::Win : Tamsel::AudioList::Lose);
     if (auto* stick = engine::FindObjectOfType<engine::Joystick>()) stick->gameObject()->SetActive(false);
     if (engine::GameObject* panel = gameOver.get()) panel->SetActive(true);
+    if (GameManager* gm = GameManager::instance.get(); gm && isVictory && Couch::anyJoined())
+        if (RagdollController* w = gm->winner(); w && victoryTitle)
+            victoryTitle->text = (w->GetComponent<PlayerController>() ? std::string("PLAYER") : w->ragdollName) + " WINS!";
     // The fighters' floating labels would show through the podium picture: the panel hides them.
     for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>())
         if (c->renderMode == engine::RenderMode::WorldSpace) c->SetEnabled(false);

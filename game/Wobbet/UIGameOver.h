@@ -49,6 +49,8 @@ public:
     std::vector<engine::Ref<engine::Text>> killsResult;
     /// On the podium beside the winner's name (optional): the winner's kills.
     engine::Ref<engine::Text> dummyVictoryKills;
+    /// The victory title ("VICTORY!"); with people joined it names the winner ("P2 WINS!").
+    engine::Ref<engine::Text> victoryTitle;
 
     /// "1 kill", else "N kills" (N clamped at 0).
     static std::string KillsText(int kills);

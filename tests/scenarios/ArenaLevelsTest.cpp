@@ -225,3 +225,66 @@ TEST(ArenaRestart, TheHudRestartButtonPlaysTheButtonSoundAndLoadsARandomLevel) {
     ASSERT_FALSE(ts.empty());
     EXPECT_EQ(ts.back()["value"], 1.0);
 }
+
+namespace {
+class CouchLevel : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+// Four people played by the autopilot: they join during the intro, and the match ends by the
+// rules for several people (the last person standing, or everyone out).
+TEST_P(CouchLevel, FourPeopleByTheAutopilotReachAResult) {
+    const std::string scene = "Game_" + std::to_string(GetParam());
+    const std::string data = scenario::TempDir(scene + "-couch");
+    const auto trace = RunUntil({"--headless", "--scene", scene, "--seed", "1", "--autopilot", "--players", "4",
+                                 "--seconds", "600", "--data-dir", data},
+                                [](const Json& l) {
+                                    return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" &&
+                                           l.value("value", false);
+                                });
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    std::set<std::string> joined, peopleDead;
+    int matches = 0, deathsBeforeJoins = 0;
+    for (const Json& l : trace) {
+        const std::string ev = l.value("ev", "");
+        if (ev == "join") joined.insert(l.value("name", ""));
+        if (ev == "death") {
+            if (joined.size() < 3) ++deathsBeforeJoins;
+            const std::string who = l.value("fighter", "");
+            if (who == "Player" || who == "P2" || who == "P3" || who == "P4") peopleDead.insert(who);
+        }
+        if (ev == "match") {
+            ++matches;
+            ASSERT_TRUE(l.contains("player")) << l.dump();
+            if (l["result"] == "victory") {
+                EXPECT_GE(l["player"].get<int>(), 0) << "a person wins: " << l.dump();
+                EXPECT_EQ(peopleDead.size(), 3u) << "the last person standing wins";
+            } else {
+                EXPECT_EQ(peopleDead.size(), 4u) << "a defeat is everyone out";
+            }
+        }
+    }
+    EXPECT_EQ(joined, (std::set<std::string>{"P2", "P3", "P4"}));
+    EXPECT_EQ(deathsBeforeJoins, 0) << "they join during the intro";
+    EXPECT_EQ(matches, 1) << scene << " reached no result (or more than one)";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, CouchLevel, ::testing::Range(0, 10),
+                         [](const auto& p) { return "Game_" + std::to_string(p.param); });
+
+TEST(CouchDeterminism, TheSameLevelAndSeedWithTwoPeopleGiveTheSameTraceTwice) {
+    std::vector<std::string> traces;
+    for (int run = 0; run < 2; ++run) {
+        const std::string dir = scenario::TempDir("couch-det" + std::to_string(run));
+        const auto r = scenario::Run({"--headless", "--scene", "Game_3", "--seed", "4", "--autopilot", "--players",
+                                      "2", "--seconds", "40", "--data-dir", dir + "/data"},
+                                     dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_FALSE(r.Events("join").empty());
+        traces.push_back(scenario::Slurp(dir + "/trace.jsonl"));
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+}

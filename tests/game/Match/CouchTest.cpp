@@ -1,0 +1,220 @@
+// Couch play: people joining a match, kill credit between people, the boss drop when only people
+// are left, how a match with several people ends, and a script's person events.
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Json.h"
+#include "game/Wobbet/Couch.h"
+#include "game/Wobbet/RankItem.h"
+#include "tests/game/Match/MatchFixture.h"
+
+using namespace match_test;
+using Wobbet::Couch;
+using Wobbet::RagdollController;
+
+namespace {
+
+class CouchFixture : public MatchFixture {
+protected:
+    /// A match of the user and four AI fighters, with `people` - 1 more people joined on pads
+    /// 7, 8, 9 (each takes over the next AI fighter in the match's order).
+    void BuildTogether(int people) {
+        BuildMatch(4);
+        During([&] {
+            for (int k = 1; k < people; ++k) ASSERT_TRUE(Couch::Join(k, 6 + k));
+        });
+    }
+    std::vector<engine::Json> Matches() const { return TraceOf("match"); }
+};
+
+}  // namespace
+
+TEST_F(CouchFixture, AJoiningPersonTakesOverTheFirstAiFighterInTheirOwnNameAndColour) {
+    BuildTogether(3);
+    EXPECT_EQ(Couch::Fighter(1), ai[0]);
+    EXPECT_EQ(Couch::Fighter(2), ai[1]);
+    EXPECT_EQ(ai[0]->ragdollName, "P2");
+    EXPECT_EQ(ai[1]->ragdollName, "P3");
+    EXPECT_EQ(ai[0]->ragdollColor.b, Couch::ColorOf(1).b);
+    EXPECT_EQ(player->ragdollName, "Player");
+    EXPECT_EQ(Couch::PersonOf(player), 0);
+    EXPECT_EQ(Couch::PersonOf(ai[1]), 2);
+    EXPECT_EQ(Couch::PersonOf(ai[2]), -1);
+    const auto joins = TraceOf("join");
+    ASSERT_EQ(joins.size(), 2u);
+    EXPECT_EQ(joins[0]["player"], 1);
+    EXPECT_EQ(joins[0]["name"], "P2");
+    EXPECT_EQ(joins[0]["id"], ai[0]->fighterId());
+    EXPECT_EQ(joins[0]["pad"], 7);
+    // A seat and a pad are taken once.
+    EXPECT_FALSE(Couch::Join(1, 11));
+    // The pad of a person is never the user's.
+    engine::InputSystem* in = engine_->GetSystem<engine::InputSystem>();
+    in->PushPadConnected(7, "Pad", false);
+    in->PushPadConnected(3, "Pad", false);
+    Steps();
+    EXPECT_EQ(in->userPad(), 7);
+    EXPECT_EQ(Couch::UserPad(*in), 3);
+}
+
+TEST_F(CouchFixture, OnePersonKnockingOutAnotherIsCreditedAndTopsTheBoardWhileTheMatchGoesOn) {
+    BuildTogether(2);
+    Kill(player, ai[0]);
+    EXPECT_EQ(ai[0]->killed, 1);
+    EXPECT_EQ(ai[0]->score, 1);
+    EXPECT_EQ(player->score, -100);
+    const auto kills = TraceOf("kill");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0]["killer"], "P2");
+    EXPECT_EQ(kills[0]["killerPlayer"], 1);
+    EXPECT_EQ(kills[0]["victimPlayer"], 0);
+    EXPECT_TRUE(Matches().empty()) << "P2 still plays: the user is out, not the match";
+    Steps();
+    auto* ranks = Wobbet::RankManager::instance.get();
+    EXPECT_EQ(ranks->rankItems[0]->controller(), ai[0]);
+    EXPECT_EQ(ranks->rankItems[0]->displayer->text.str(), "P2");
+    // The AI still swings and the hazards still roll while a person lives.
+    EXPECT_TRUE(Couch::AnyPersonAlive());
+    Kill(ai[0], ai[1]);
+    EXPECT_FALSE(Couch::AnyPersonAlive());
+}
+
+TEST_F(CouchFixture, TheBossDropsWhenOnlyPeopleAreLeft) {
+    BuildTogether(2);
+    Kill(ai[1]);
+    Kill(ai[2], player);
+    EXPECT_EQ(gm->spawnedBoss(), nullptr);
+    Kill(ai[3], ai[0]);
+    ASSERT_NE(gm->spawnedBoss(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale.value(), 0.0f);
+    EXPECT_TRUE(hud->bossAlert->activeSelf());
+    EXPECT_TRUE(Matches().empty());
+}
+
+struct EndCase {
+    const char* name;
+    bool userDiesFirst;  ///< the user falls before the boss does
+    bool p2DiesFirst;    ///< P2 falls before the boss does
+    bool p2KillsUserAfter;
+    const char* result;  ///< "" when the match goes on
+    const char* winner;  ///< "" on a defeat (the top scorer, an AI fighter here)
+    int winnerPlayer;
+};
+
+class CouchEnd : public CouchFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CouchEnd, EndsAsTheRulesForSeveralPeopleSay) {
+    const EndCase c = GetParam();
+    BuildTogether(2);
+    // The user leads on kills, so a survivor's win is not the top score's.
+    Kill(ai[1], player);
+    Kill(ai[2], player);
+    if (c.userDiesFirst) Kill(player);
+    if (c.p2DiesFirst) Kill(ai[0]);
+    Kill(ai[3]);
+    Wobbet::EnemyController* boss = gm->spawnedBoss();
+    if (!c.userDiesFirst || !c.p2DiesFirst) {
+        ASSERT_NE(boss, nullptr);
+        Steps();
+        Freeze(boss);
+        Seconds(2.2);
+        Kill(boss);
+    }
+    if (c.p2KillsUserAfter) Kill(player, ai[0]);
+    const auto m = Matches();
+    if (*c.result == '\0') {
+        EXPECT_TRUE(m.empty());
+        return;
+    }
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]["result"], c.result);
+    if (*c.winner != '\0') {
+        EXPECT_EQ(m[0]["winner"], c.winner);
+    }
+    EXPECT_EQ(m[0]["player"], c.winnerPlayer);
+    if (std::string(c.result) == "victory") {
+        EXPECT_EQ(gm->winner()->ragdollName, c.winner);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CouchEnd,
+    ::testing::Values(EndCase{"BossDownTwoPeopleLeftPlaysOn", false, false, false, "", "", 0},
+                      EndCase{"LastPersonStandingWins", false, false, true, "victory", "P2", 1},
+                      EndCase{"TheOnlyPersonLeftWinsWhenTheBossFalls", true, false, false, "victory", "P2", 1},
+                      EndCase{"EveryPersonDeadIsADefeat", true, true, false, "defeat", "", -1}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(CouchFixture, NobodyJoiningKeepsTheOnePersonRules) {
+    BuildMatch(3);
+    Kill(player, ai[0]);
+    const auto m = Matches();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]["result"], "defeat");
+    EXPECT_FALSE(m[0].contains("player"));
+    EXPECT_FALSE(TraceOf("kill")[0].contains("killerPlayer"));
+}
+
+TEST(CouchScript, APersonsEventsDriveTheirOwnPad) {
+    const auto s = engine::InputScript::Parse(
+        R"({"events":[{"t":0,"joystick":{"x":0.5,"y":-1},"player":2},{"t":0,"click":{"x":1,"y":2},"player":1},
+            {"t":0,"joystick":{"name":"Player","x":1,"y":0},"player":0}]})",
+        "s.json");
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].player, 2);
+    EXPECT_EQ(s.events[1].player, 1);
+    EXPECT_EQ(s.events[2].player, 0);
+    for (const char* bad : {R"({"events":[{"t":0,"key":{"code":"A","phase":"down"},"player":1}]})",
+                            R"({"events":[{"t":0,"click":{"x":1,"y":2},"player":4}]})",
+                            R"({"events":[{"t":0,"click":{"x":1,"y":2},"player":0.5}]})"})
+        EXPECT_THROW(engine::InputScript::Parse(bad, "s.json"), engine::DataError) << bad;
+}
+
+TEST_F(CouchFixture, EnterJoinsOnTheArrowsOnlyWhileJoiningIsOpen) {
+    BuildMatch(4);
+    engine::InputSystem* in = engine_->GetSystem<engine::InputSystem>();
+    in->PushKey(engine::KeyCode::Return, true);
+    During([] { Couch::Poll(); });
+    EXPECT_FALSE(Couch::anyJoined()) << "closed before the intro";
+    in->PushKey(engine::KeyCode::Return, false);
+    Steps();
+    During([] { Couch::OpenJoin(); });
+    in->PushKey(engine::KeyCode::Return, true);
+    During([] { Couch::Poll(); });
+    ASSERT_TRUE(Couch::joined(1));
+    EXPECT_EQ(Couch::padOf(1), Couch::kArrowKeys);
+    EXPECT_EQ(Couch::Fighter(1), ai[0]);
+    in->PushKey(engine::KeyCode::Return, false);
+    in->PushKey(engine::KeyCode::LeftArrow, true);
+    Steps();
+    EXPECT_EQ(Couch::Stick(1).x, -1.0f);
+    // A second Enter joins nobody: set 2 is taken.
+    in->PushKey(engine::KeyCode::Return, true);
+    During([] { Couch::Poll(); });
+    EXPECT_FALSE(Couch::joined(2));
+    // The window shuts 3 real seconds after the intro.
+    During([] { Couch::CloseJoinSoon(); });
+    Seconds(3.1);
+    EXPECT_FALSE(Couch::joinOpen());
+}
+
+TEST_F(CouchFixture, APersonWhosePadWentAwayStandsIdleUntilAFreePadPressesA) {
+    BuildTogether(2);
+    engine::InputSystem* in = engine_->GetSystem<engine::InputSystem>();
+    in->PushPadAxis(7, engine::PadAxis::LeftX, 1.0f);
+    Steps();
+    EXPECT_GT(Couch::Stick(1).x, 0.9f);
+    in->PushPadRemoved(7);
+    Steps();
+    EXPECT_EQ(Couch::Stick(1).x, 0.0f);
+    // The user's pad (the first one connected) is never taken over.
+    in->PushPadConnected(3, "Pad", false);
+    in->PushPadButton(3, engine::PadButton::A, true);
+    During([] { Couch::Poll(); });
+    EXPECT_EQ(Couch::padOf(1), 7);
+    // Plugged in again under a new id: its A (after joining closed) makes it P2's pad again.
+    in->PushPadButton(12, engine::PadButton::A, true);
+    During([] { Couch::Poll(); });
+    EXPECT_EQ(Couch::padOf(1), 12);
+    EXPECT_FALSE(Couch::joined(2)) << "no one joins while joining is closed";
+}
