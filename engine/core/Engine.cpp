@@ -18,8 +18,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock, EngineSettings settings)
-    : clock_(std::move(clock)), settings_(settings) {
+Engine::Engine(std::unique_ptr<Clock> clock, EngineSettings settings) : clock_(std::move(clock)), settings_(settings) {
     if (s_current) throw std::logic_error("only one engine may run at a time");
     s_current = this;
     activeScene_ = std::make_unique<Scene>();
@@ -154,8 +153,10 @@ void Engine::EndConstruction() {
         std::set<Component*> seen;
         for (Component* c : queue) {
             if (!seen.insert(c).second || !c->alive()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshBehaviour(b);
-            else c->OnActiveChanged(c->gameObject()->activeInHierarchy());
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                RefreshBehaviour(b);
+            else
+                c->OnActiveChanged(c->gameObject()->activeInHierarchy());
         }
     }
 }
@@ -231,8 +232,7 @@ void Engine::RunFixedSteps() {
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine r) {
     if (!owner || !owner->alive()) return {};
     if (!owner->gameObject()->activeInHierarchy() || owner->destroying_) {
-        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() +
-                          "' is inactive");
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive");
         return {};
     }
     auto e = std::make_shared<RoutineEntry>();
@@ -297,9 +297,12 @@ bool Engine::WaitDone(WaitState& w, bool endOfFrame) {
     if (frame_ <= w.startFrame) return false;
     switch (w.kind) {
         case K::None:
-        case K::NextFrame: return true;
-        case K::Scaled: return scaledTime_ >= w.until - kTimeEpsilon;
-        case K::Realtime: return realtime_ >= w.until - kTimeEpsilon;
+        case K::NextFrame:
+            return true;
+        case K::Scaled:
+            return scaledTime_ >= w.until - kTimeEpsilon;
+        case K::Realtime:
+            return realtime_ >= w.until - kTimeEpsilon;
         case K::Custom:
             if (w.customDone) return true;
             return !w.custom->keepWaiting();
@@ -307,7 +310,8 @@ bool Engine::WaitDone(WaitState& w, bool endOfFrame) {
             auto sub = w.routine.lock();
             return !sub || sub->finished || sub->stopped;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -326,9 +330,9 @@ void Engine::RunRoutines(bool endOfFrame) {
         }
         if (done && !e->stopped && e->handle) ResumeEntry(e);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& e) { return e->finished || e->stopped; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->finished || e->stopped; }),
+        routines_.end());
 }
 
 // ---------------------------------------------------------------- destruction
@@ -363,8 +367,10 @@ void Engine::ProcessDestroys() {
         std::vector<DelayedDestroy> keep;
         for (auto& d : delayed_) {
             if (!d.life->alive) continue;
-            if (scaledTime_ >= d.due - kTimeEpsilon) DestroyLater(d.target, 0.0f);
-            else keep.push_back(d);
+            if (scaledTime_ >= d.due - kTimeEpsilon)
+                DestroyLater(d.target, 0.0f);
+            else
+                keep.push_back(d);
         }
         delayed_ = std::move(keep);
     }
@@ -443,13 +449,15 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
             pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b), pendingStart_.end());
         }
     }
-    constructionQueue_.erase(std::remove_if(constructionQueue_.begin(), constructionQueue_.end(),
-                                            [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); }),
-                             constructionQueue_.end());
+    constructionQueue_.erase(
+        std::remove_if(constructionQueue_.begin(), constructionQueue_.end(),
+                       [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); }),
+        constructionQueue_.end());
     for (Component* c : lone) {
         GameObject* g = c->gameObject();
         auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(g->components());
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
+                    comps.end());
         g->ForgetLookups();
     }
     for (GameObject* g : objects) {
@@ -523,7 +531,9 @@ int Engine::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
-void Engine::RequestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+void Engine::RequestLoad(int buildIndex) {
+    pendingLoad_ = buildIndex;
+}
 
 void Engine::TearDownScene(Scene* scene) {
     std::vector<Object*> roots;
@@ -601,7 +611,8 @@ void Engine::Frame() {
     }
     inFrame_ = true;
     realtime_ = heldSeconds_ > 0 ? clock_->Minus(clock_->Now(), heldSeconds_) : clock_->Now();
-    double unscaled = firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
+    double unscaled =
+        firstFrame_ ? 0.0 : std::min(realtime_ - lastRealtime_, static_cast<double>(settings_.maximumDeltaTime));
     if (unscaled < 0) unscaled = 0;
     firstFrame_ = false;
     lastRealtime_ = realtime_;
@@ -619,11 +630,15 @@ void Engine::Frame() {
     for (EngineSystem* s : SystemSnapshot()) s->OnAfterAnimate(deltaTime_);
     RunHook(lateUpdates_, [](Behaviour* b) { b->LateUpdate(); });
     for (EngineSystem* s : SystemSnapshot()) s->OnRender();
+    EndFrame();
+}
+
+void Engine::EndFrame() {
     RunRoutines(true);
     for (EngineSystem* s : SystemSnapshot()) s->OnEndOfFrame();
     ProcessDestroys();
     if (pendingLoad_ >= 0) {
-        int i = pendingLoad_;
+        const int i = pendingLoad_;
         pendingLoad_ = -1;
         DoLoad(i);
     }

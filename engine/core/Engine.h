@@ -206,6 +206,9 @@ private:
     void TearDownScene(Scene* scene);
     void DoLoad(int buildIndex);
     void Compact();
+    /// The end of every frame, paused or not: end-of-frame waits and hooks, destroys, a pending
+    /// scene load, list compaction, the frame count.
+    void EndFrame();
     template <class F>
     void ForEachLive(F&& f);
     /// A frame hook's dispatch list: the engine indices of the behaviours that may have the hook

@@ -52,17 +52,7 @@ void Engine::PausedFrame() {
     RunRoutines(false);
     EachRunning([](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
     for (EngineSystem* s : SystemSnapshot()) s->OnRender();
-    RunRoutines(true);
-    for (EngineSystem* s : SystemSnapshot()) s->OnEndOfFrame();
-    ProcessDestroys();
-    if (pendingLoad_ >= 0) {
-        const int i = pendingLoad_;
-        pendingLoad_ = -1;
-        DoLoad(i);
-    }
-    Compact();
-    ++frame_;
-    inFrame_ = false;
+    EndFrame();
 }
 
 }  // namespace engine

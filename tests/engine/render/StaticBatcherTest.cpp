@@ -49,6 +49,16 @@ struct Scene {
     }
 };
 
+// Draws the scene's frames until everything in it has stood still long enough to merge.
+std::vector<DrawCall> Settle(const Scene& s, StaticBatcher& b) {
+    std::vector<DrawCall> draws;
+    for (int f = 0; f <= StaticBatcher::kStillFrames; ++f) {
+        draws = s.Frame();
+        b.Process(draws);
+    }
+    return draws;
+}
+
 std::size_t Triangles(const std::vector<DrawCall>& draws) {
     std::size_t n = 0;
     for (const DrawCall& d : draws) n += d.mesh->triangles.size() / 3;
@@ -61,11 +71,7 @@ TEST(StaticBatcher, StillDrawsMergeByMaterialAndKeepEveryTriangle) {
     Scene s;
     for (int i = 0; i < 6; ++i) s.positions.push_back(Vector3(static_cast<float>(i), 0, 0));
     StaticBatcher b;
-    std::vector<DrawCall> draws;
-    for (int f = 0; f <= StaticBatcher::kStillFrames; ++f) {
-        draws = s.Frame();
-        b.Process(draws);
-    }
+    std::vector<DrawCall> draws = Settle(s, b);
     ASSERT_EQ(draws.size(), 2u) << "one draw per material state once everything has stood still";
     EXPECT_EQ(Triangles(draws), Triangles(s.Frame()));
     // Baked in world space with each piece's colour in its vertices: the merged grass spans the
@@ -92,11 +98,7 @@ TEST(StaticBatcher, AMergedDrawThatMovesLeavesItsBatchForGoodAndNothingIsLost) {
     Scene s;
     for (int i = 0; i < 6; ++i) s.positions.push_back(Vector3(static_cast<float>(i), 0, 0));
     StaticBatcher b;
-    std::vector<DrawCall> draws;
-    for (int f = 0; f <= StaticBatcher::kStillFrames; ++f) {
-        draws = s.Frame();
-        b.Process(draws);
-    }
+    std::vector<DrawCall> draws = Settle(s, b);
     ASSERT_EQ(draws.size(), 2u);
     // Box 2 (grass) starts moving: it draws on its own, the other two grass boxes merge again.
     for (int f = 0; f < 3 * StaticBatcher::kStillFrames; ++f) {
@@ -115,11 +117,7 @@ TEST(StaticBatcher, AHiddenMemberBreaksItsBatchUntilItIsStillAgain) {
     Scene s;
     for (int i = 0; i < 4; ++i) s.positions.push_back(Vector3(0, 0, static_cast<float>(i)));
     StaticBatcher b;
-    std::vector<DrawCall> draws;
-    for (int f = 0; f <= StaticBatcher::kStillFrames; ++f) {
-        draws = s.Frame();
-        b.Process(draws);
-    }
+    std::vector<DrawCall> draws = Settle(s, b);
     ASSERT_EQ(draws.size(), 2u);
     draws = s.Frame();
     draws.pop_back();  // the last rock box is hidden this frame
