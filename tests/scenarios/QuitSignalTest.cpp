@@ -118,7 +118,8 @@ void ExpectAcceptanceRemembered(const std::string& dir) {
 }
 
 void ExpectQuitStep(const std::string& dir, bool windowed) {
-    // The quit event, then the records' saves, then nothing else.
+    // The quit event, then the records' saves; besides them only what tearing the scene down
+    // leaves (a half-run loader putting the time scale back and hiding its panel), no play.
     const auto trace = Trace(dir);
     size_t quit = trace.size();
     for (size_t i = 0; i < trace.size(); ++i)
@@ -126,7 +127,8 @@ void ExpectQuitStep(const std::string& dir, bool windowed) {
     ASSERT_LT(quit, trace.size()) << "no quit event";
     bool savedLoader = false;
     for (size_t i = quit + 1; i < trace.size(); ++i) {
-        EXPECT_EQ(trace[i]["ev"], "file") << trace[i].dump();
+        const std::string ev = trace[i]["ev"];
+        EXPECT_TRUE(ev == "file" || ev == "timescale" || ev == "active" || ev == "log") << trace[i].dump();
         if (trace[i]["op"] == "save" && trace[i]["name"] == "(Loader+Data).ea") savedLoader = true;
     }
     EXPECT_TRUE(savedLoader);
