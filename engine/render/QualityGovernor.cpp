@@ -51,7 +51,8 @@ bool QualityGovernor::OnFrame(double now, double interval, double work) {
 
     const int t = static_cast<int>(tier_);
     if (medInterval > budget * settings_.slowFactor && t > static_cast<int>(QualityTier::Lowest)) {
-        Change(static_cast<QualityTier>(t - 1), now);
+        const int steps = medInterval > budget * settings_.farTooSlow ? 2 : 1;
+        Change(static_cast<QualityTier>(std::max(static_cast<int>(QualityTier::Lowest), t - steps)), now);
         return true;
     }
     const bool room = medWork < budget * settings_.headroom;

@@ -10,11 +10,13 @@ struct QualityGovernorSettings {
     /// The frame rate to hold.
     double targetFps = 60;
     /// Frames right after a start or a change are not judged (new targets, shader warm-up).
-    double warmup = 1.0;
+    double warmup = 0.5;
     /// Frames are judged in windows this long.
-    double window = 1.5;
+    double window = 1.0;
     /// A window whose median frame interval is above the frame budget times this steps down.
     double slowFactor = 1.12;
+    /// ...two tiers at once when it is above the budget times this (far too slow to wait a step).
+    double farTooSlow = 2.5;
     /// Frames whose median work is below the budget times this leave room for the tier above...
     double headroom = 0.5;
     /// ...once they have done so for this long.

@@ -19,7 +19,7 @@ RenderQuality RenderQuality::ForTier(QualityTier tier) {
             break;
         case QualityTier::Lowest:
             q.msaaSamples = 0;
-            q.shadowMapSize = 1024;
+            q.shadowMapSize = 512;
             q.cheapLighting = true;
             q.sceneScale = 0.5f;
             break;

@@ -99,7 +99,7 @@ TEST(QualityGovernor, AFastMachineKeepsTheFullLookAndAnOverloadedOneTheCheapest)
     const SimRun r = Simulate(
         slow, [](QualityTier, double) { return Ms(50); }, 300);
     EXPECT_EQ(r.finalTier, QualityTier::Lowest);
-    EXPECT_EQ(r.changes, 3) << "it cannot go lower and does not try to go up";
+    EXPECT_EQ(r.changes, 2) << "two tiers at once while far too slow, then it cannot go lower and does not try to go up";
 }
 
 TEST(RenderQuality, ModesAndTiers) {
