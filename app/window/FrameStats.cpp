@@ -8,7 +8,7 @@
 namespace app {
 
 void FrameStats::Add(const FrameSample& s) {
-    if (recent_.size() >= kHistory) recent_.erase(recent_.begin());
+    if (recent_.size() >= kHistory) recent_.pop_front();
     recent_.push_back(s);
     if (recordFrom_ >= 0 && s.t >= recordFrom_) recorded_.push_back(s);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class FrameStats {
 public:
     void Add(const FrameSample& s);
     /// The last frames, oldest first (at most `kHistory`).
-    const std::vector<FrameSample>& recent() const { return recent_; }
+    const std::deque<FrameSample>& recent() const { return recent_; }
     /// Frames per second over the last second of frames.
     double fps() const;
     /// Keep every frame from real time `from` on for the report.
@@ -37,7 +38,7 @@ public:
     static constexpr std::size_t kHistory = 240;
 
 private:
-    std::vector<FrameSample> recent_;
+    std::deque<FrameSample> recent_;
     std::vector<FrameSample> recorded_;
     double recordFrom_ = -1;
 };

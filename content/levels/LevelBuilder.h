@@ -136,6 +136,9 @@ void AddMoats(Level& level);
 /// written inside the top would leave a lip at its edge that no fighter walks over (LoadLevel
 /// does it).
 void FitRamps(Level& level);
+/// Whether `p` lies on floor `f` (in the floor's own turned frame), at least `margin` inside its
+/// edges.
+bool Inside(const Floor& f, Point p, float margin = 0);
 /// The checks LoadLevel runs: at least one waypoint and one floor, the user's fighter and at
 /// least three AI fighters on a floor, known kinds and axes, holes inside unturned floors.
 void Validate(const Level& level);

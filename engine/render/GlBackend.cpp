@@ -144,7 +144,6 @@ public:
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.imageFbo());
             glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        timers_.EndFrame();
         RepaintLast();
     }
 

@@ -137,7 +137,8 @@ void ExpectQuitStep(const std::string& dir, bool windowed) {
     // skips it. (A window run on a crowded machine may not have reached the press yet.)
     bool pressed = false;
     for (size_t i = 0; i < quit; ++i)
-        if (trace[i]["ev"] == "active" && trace[i]["object"] == "PolicyPopup" && trace[i]["value"] == false) pressed = true;
+        if (trace[i]["ev"] == "active" && trace[i]["object"] == "PolicyPopup" && trace[i]["value"] == false)
+            pressed = true;
     if (pressed || !windowed) ExpectAcceptanceRemembered(dir);
 }
 
@@ -244,33 +245,14 @@ TEST(WindowPlacement, APersonsRunRemembersTheWindowAndTheNextOneOpensThere) {
 
 TEST(QuitSignal, TheDisplayGoingAwayRunsTheQuitStep) {
     // The user logs out: the X server ends under the window.
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    render_test::XvfbServer server;
+    if (!server.ok()) GTEST_SKIP() << server.why();
 
     const std::string dir = TempDir("display-lost");
-    Child c = Start(AcceptingRun(dir, false), dir, {"DISPLAY=:" + number, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    Child c =
+        Start(AcceptingRun(dir, false), dir, {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     WaitForFirstFrame(dir, 3.0);
-    kill(server, SIGTERM);
-    int status = 0;
-    waitpid(server, &status, 0);
+    server.Stop();
     EXPECT_EQ(Wait(c, 20), 0) << scenario::Slurp(dir + "/err.txt");
     EXPECT_NE(scenario::Slurp(dir + "/err.txt").find("wobbet: the display went away: saving and quitting"),
               std::string::npos);

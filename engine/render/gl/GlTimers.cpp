@@ -54,8 +54,4 @@ void GlTimers::End() {
     open_ = false;
 }
 
-void GlTimers::EndFrame() {
-    End();
-}
-
 }  // namespace engine::gl

@@ -17,7 +17,6 @@ public:
     void BeginFrame(FrameCost& cost);
     void Begin(FrameCost::Pass pass);
     void End();
-    void EndFrame();
 
 private:
     static constexpr int kFrames = 4;

@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -9,16 +10,11 @@
 
 namespace render_test {
 
-/// A virtual X display for window tests: uses $DISPLAY when set, else starts `Xvfb` on a free
-/// display number (it reports the number through -displayfd) and stops it when done.
-class XvfbDisplay {
+/// An Xvfb server of its own on a free display number (Xvfb reports it through -displayfd);
+/// stopped when this goes, or earlier with Stop() (a test of the display going away).
+class XvfbServer {
 public:
-    XvfbDisplay() {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) {
-            ok_ = true;
-            return;
-        }
+    XvfbServer() {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             why_ = "Xvfb is not installed";
             return;
@@ -39,27 +35,22 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        std::string number;
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
         close(fds[0]);
-        if (number.empty()) {
+        if (number_.empty()) {
             why_ = "Xvfb did not start";
             Stop();
-            return;
         }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        started_ = true;
-        ok_ = true;
     }
-    ~XvfbDisplay() {
-        if (started_) unsetenv("DISPLAY");
-        Stop();
-    }
-    bool ok() const { return ok_; }
-    const std::string& why() const { return why_; }
+    ~XvfbServer() { Stop(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
 
-private:
+    bool ok() const { return !number_.empty(); }
+    const std::string& why() const { return why_; }
+    /// ":N", for DISPLAY.
+    std::string display() const { return ":" + number_; }
     void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -68,8 +59,40 @@ private:
             pid_ = -1;
         }
     }
+
+private:
     pid_t pid_ = -1;
-    bool ok_ = false, started_ = false;
+    std::string number_, why_;
+};
+
+/// A virtual X display for window tests: uses $DISPLAY when set, else starts an Xvfb server and
+/// points DISPLAY at it until done.
+class XvfbDisplay {
+public:
+    XvfbDisplay() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) {
+            ok_ = true;
+            return;
+        }
+        server_ = std::make_unique<XvfbServer>();
+        if (!server_->ok()) {
+            why_ = server_->why();
+            server_.reset();
+            return;
+        }
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        ok_ = true;
+    }
+    ~XvfbDisplay() {
+        if (server_) unsetenv("DISPLAY");
+    }
+    bool ok() const { return ok_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::unique_ptr<XvfbServer> server_;
+    bool ok_ = false;
     std::string why_;
 };
 
