@@ -10,6 +10,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Wobbet/CameraController.h"
 #include "game/Wobbet/Couch.h"
 #include "game/Wobbet/RankItem.h"
 #include "tests/game/Match/MatchFixture.h"
@@ -388,4 +389,36 @@ TEST_F(CouchFixture, TheBoardHasARowForEveryPersonAndTheHudTheirTallies) {
         }
     }
     EXPECT_EQ(tallies, (std::vector<std::string>{"P2=0", "P3=1", "P4=0"}));
+}
+
+TEST_F(CouchFixture, TheSharedCameraKeepsEveryLivingPersonInViewAndPullsBackAsTheySpread) {
+    BuildMatch(4);
+    // The levels' rig: the camera a child of the rig that follows.
+    auto* rig = engine::GameObject::Create("CameraRig");
+    const engine::Vector3 user = player->transform()->position();
+    rig->transform()->SetPosition(user + engine::Vector3(0, 19.0f, -14.0f));
+    rig->transform()->LookAt(user);
+    auto* cam = engine::GameObject::Create("RigCamera", rig->transform())->AddComponent<engine::Camera>();
+    cam->fieldOfView = 50;
+    auto* follow = rig->AddComponent<Wobbet::CameraController>();
+    follow->target = player->transform();
+    Steps();
+    const float alone = (rig->transform()->position() - user).magnitude();
+    auto inView = [&](Wobbet::RagdollController* f) {
+        const engine::Vector3 v = cam->WorldToViewportPoint(f->transform()->position());
+        return v.z > 0 && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f;
+    };
+    // Two people 40 apart up the screen and 8 across: both in the picture, from farther back.
+    During([] { ASSERT_TRUE(Couch::Join(1, 7)); });
+    Seconds(4);
+    EXPECT_TRUE(inView(player));
+    EXPECT_TRUE(inView(ai[0]));
+    const engine::Vector3 middle = (user + ai[0]->transform()->position()) * 0.5f;
+    EXPECT_GT((rig->transform()->position() - middle).magnitude(), alone * 1.5f);
+    EXPECT_FALSE(inView(ai[3])) << "an AI fighter far off is no reason to pull back";
+    // The user out: it closes in on the person still playing.
+    Kill(player, ai[0]);
+    Seconds(4);
+    EXPECT_TRUE(inView(ai[0]));
+    EXPECT_NEAR((rig->transform()->position() - ai[0]->transform()->position()).magnitude(), alone, 0.5f);
 }
