@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
+#include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
@@ -156,6 +157,9 @@ bool Couch::Join(int person, int pad) {
     seats[person].joined = true;
     seats[person].pad = pad;
     Seat(person);
+    // The newcomer hears it, and a pad with a motor feels it.
+    ArenaFeedback::Play(Tamsel::AudioList::Btn);
+    if (engine::InputSystem* input = Input(); input && pad >= 0) input->Rumble(pad, 0.5f, 0.15f);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -421,4 +423,40 @@ TEST_F(CouchFixture, TheSharedCameraKeepsEveryLivingPersonInViewAndPullsBackAsTh
     Seconds(4);
     EXPECT_TRUE(inView(ai[0]));
     EXPECT_NEAR((rig->transform()->position() - ai[0]->transform()->position()).magnitude(), alone, 0.5f);
+}
+
+TEST_F(CouchFixture, TheResultsNameTheWinningPersonAndShowEveryPersonsPlaceInTheirColour) {
+    BuildTogether(3);
+    // The ring under P2's fighter wears P2's colour.
+    auto* ring = ai[0]->identity->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->material()->color.b, Couch::ColorOf(1).b);
+    Kill(ai[2]);
+    Kill(ai[3]);
+    Wobbet::EnemyController* boss = gm->spawnedBoss();
+    ASSERT_NE(boss, nullptr);
+    Steps();
+    Freeze(boss);
+    Seconds(2.2);
+    Kill(boss, ai[0]);
+    Kill(ai[1], ai[0]);
+    Kill(player, ai[0]);
+    Seconds(Wobbet::GameManager::resultsDelay + 0.5);
+    EXPECT_EQ(results->victoryTitle->text.str(), "P2 WINS!");
+    EXPECT_EQ(results->dummyVictoryName->text.str(), "#1 P2");
+    EXPECT_EQ(results->dummyVictoryKills->text.str(), "3 kills");
+    bool sawP3 = false, sawUser = false;
+    for (size_t i = 0; i < results->scoresResult.size(); ++i) {
+        engine::Text* line = results->scoresResult[i].get();
+        if (line->text.str() == "P3") {
+            sawP3 = true;
+            EXPECT_EQ(line->color.r, Couch::ColorOf(2).r);
+            EXPECT_EQ(results->ranksResult[i]->color.r, Couch::ColorOf(2).r);
+        }
+        if (line->text.str() == "Player") {
+            sawUser = true;
+            EXPECT_EQ(line->color.b, results->playerHighlight.b);
+        }
+    }
+    EXPECT_TRUE(sawP3 && sawUser);
 }
