@@ -45,7 +45,8 @@ std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
         staleEntries_.clear();
         std::vector<ColliderState*> list;
         for (auto& c : colliders_) {
-            if (c->active && c->role != ColliderState::Role::None) list.push_back(c.get());
+            if (c->active && c->role != ColliderState::Role::None)
+                list.push_back(c.get());
             else
                 DropQueryLeaf(*c);
         }
@@ -124,17 +125,35 @@ void WorldImpl::PrepareQueries() {
 
 namespace {
 /// Puts overlap results nearest first: by the distance from `centre` to each collider's transform
-/// position; equal distances keep the order they came in (creation order).
+/// position; equal distances keep the order they came in (creation order). Short lists (the usual
+/// overlap) are put in order by insertion into a buffer kept between calls, which gives the stable
+/// sort's order without its allocations; long lists, or any distance that is not a number, take
+/// the stable sort itself.
 void NearestFirst(std::vector<Collider*>& found, Vector3 centre) {
     if (found.size() < 2) return;
     struct Keyed {
         float d2;
         Collider* c;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(found.size());
-    for (Collider* c : found) keyed.push_back({(c->transform()->position() - centre).sqrMagnitude(), c});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
+    thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    bool finite = true;
+    for (Collider* c : found) {
+        const float d2 = (c->transform()->position() - centre).sqrMagnitude();
+        finite = finite && std::isfinite(d2);
+        keyed.push_back({d2, c});
+    }
+    constexpr std::size_t kInsertionMax = 48;
+    if (finite && keyed.size() <= kInsertionMax) {
+        for (std::size_t i = 1; i < keyed.size(); ++i) {
+            const Keyed k = keyed[i];
+            std::size_t j = i;
+            for (; j > 0 && k.d2 < keyed[j - 1].d2; --j) keyed[j] = keyed[j - 1];
+            keyed[j] = k;
+        }
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
+    }
     for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].c;
 }
 }  // namespace
@@ -148,6 +167,7 @@ std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVecto
     candidates_.clear();
     queryTree_.Overlapping(lo, hi, candidates_);
     std::sort(candidates_.begin(), candidates_.end());
+    out.reserve(candidates_.size());  // one allocation in place of the doublings
     for (int i : candidates_) {
         QueryEntry& e = queryable_[static_cast<size_t>(i)];
         if (!TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(e.s, mask, q)) continue;
