@@ -176,6 +176,9 @@ void WorldImpl::BuildWatch() {
         for (auto it = watch_.begin(); it != watch_.end();)
             it = it->second.build == watchBuild_ ? std::next(it) : watch_.erase(it);
     }
+    // The layer bits were taken anew: what already waits may sit on other layers now.
+    pendingBodyBits_ = ~0u;
+    pendingStaticBits_ = ~0u;
     watchStale_ = false;
     watchedHierarchy_ = Transform::hierarchyGeneration();
 }
@@ -199,6 +202,7 @@ bool WorldImpl::DetectWrittenChanges() {
                 if (!b->pending) {
                     b->pending = true;
                     pendingBodies_.push_back(b);
+                    pendingBodyBits_ |= b->layerBits;
                 }
             };
             for (BodyState* b : here.bodies) mark(b);
@@ -207,6 +211,7 @@ bool WorldImpl::DetectWrittenChanges() {
                 if (!c->pending) {
                     c->pending = true;
                     pendingStatics_.push_back(c);
+                    pendingStaticBits_ |= c->layerBit;
                 }
         }
     }
@@ -215,28 +220,34 @@ bool WorldImpl::DetectWrittenChanges() {
 
 namespace {
 /// Looks at the waiting entries whose layers `mask` takes (in the order they were found) and
-/// keeps the rest waiting.
+/// keeps the rest waiting; `waitingBits` holds (at least) the layers of what waits.
 template <class State, class Bits, class Check>
-void Drain(std::vector<State*>& waiting, std::uint32_t mask, Bits bits, Check check) {
+void Drain(std::vector<State*>& waiting, std::uint32_t& waitingBits, std::uint32_t mask, Bits bits, Check check) {
+    if ((waitingBits & mask) == 0) return;
     std::size_t kept = 0;
+    std::uint32_t keptBits = 0;
     for (State* s : waiting) {
-        if (bits(*s) & mask) {
+        const std::uint32_t b = bits(*s);
+        if (b & mask) {
             s->pending = false;
             check(*s);
         } else {
             waiting[kept++] = s;
+            keptBits |= b;
         }
     }
     waiting.resize(kept);
+    waitingBits = keptBits;
 }
 }  // namespace
 
 void WorldImpl::ProcessPending(std::uint32_t mask) {
     // Only what the query can meet (all of it for a step).
     Drain(
-        pendingBodies_, mask, [](const BodyState& b) { return b.layerBits; }, [this](BodyState& b) { CheckBody(b); });
+        pendingBodies_, pendingBodyBits_, mask, [](const BodyState& b) { return b.layerBits; },
+        [this](BodyState& b) { CheckBody(b); });
     Drain(
-        pendingStatics_, mask, [](const ColliderState& c) { return c.layerBit; },
+        pendingStatics_, pendingStaticBits_, mask, [](const ColliderState& c) { return c.layerBit; },
         [this](ColliderState& c) { CheckStatic(c); });
 }
 
@@ -245,6 +256,8 @@ void WorldImpl::ClearPending() {
     for (ColliderState* c : pendingStatics_) c->pending = false;
     pendingBodies_.clear();
     pendingStatics_.clear();
+    pendingBodyBits_ = 0;
+    pendingStaticBits_ = 0;
 }
 
 void WorldImpl::Sync(std::uint32_t mask) {

@@ -344,6 +344,10 @@ private:
     std::vector<const Transform*> walk_;  // scratch
     std::vector<BodyState*> pendingBodies_;
     std::vector<ColliderState*> pendingStatics_;
+    // The layers of what waits there (a superset: all of them after a watch build), so that a
+    // query on other layers passes the lists by.
+    std::uint32_t pendingBodyBits_ = 0;
+    std::uint32_t pendingStaticBits_ = 0;
     std::uint64_t steps_ = 0;
     bool stepping_ = false;
 
