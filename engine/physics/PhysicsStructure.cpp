@@ -170,7 +170,6 @@ void WorldImpl::Assign(ColliderState& c) {
         // Nothing about it changed (another body came or went): keep it and its contacts.
         c.stamp = t->hierarchyStamp();
         c.chain = std::move(chain);
-        c.chainStamp = c.ChainStampNow();
         return;
     }
     Release(c, false);
@@ -185,7 +184,6 @@ void WorldImpl::Assign(ColliderState& c) {
     c.objLocal = objLocal;
     c.stamp = t->hierarchyStamp();
     c.chain = std::move(chain);
-    c.chainStamp = c.ChainStampNow();
     c.isTrigger = col->isTrigger();
     c.shape->setUserPointer(&c);
 

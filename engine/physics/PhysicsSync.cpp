@@ -71,25 +71,16 @@ void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
         MarkDirty(c);
         return;
     }
-    // Only a write between it and the body can move it on the body: the body's own turns leave
-    // it where it is, and working its place out again through both world poses would only find
-    // float noise (which rebuilt the body's shape and dropped its contacts).
-    const std::uint64_t chainStamp = c->ChainStampNow();
-    if (chainStamp <= c->chainStamp) return;
     // Where the shape sits relative to the body now.
     const Vector3 sc = c->scale;
     const ColliderShape sh = c->c->shape();
     const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
     const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
-    if (Close(objLocal, c->objLocal)) {
-        c->chainStamp = chainStamp;
-        return;
-    }
+    if (Close(objLocal, c->objLocal)) return;
     if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
         // A trigger that follows the body moved on it (an animated reach sphere): moving
         // it is enough; rebuilding would take it out of the broadphase and put it back.
         c->objLocal = objLocal;
-        c->chainStamp = chainStamp;
         c->local = b.comInv * objLocal;
         const btTransform w = b.body->getWorldTransform() * c->local;
         c->object->setWorldTransform(w);
@@ -99,12 +90,6 @@ void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
         return;
     }
     MarkDirty(c);
-}
-
-std::uint64_t ColliderState::ChainStampNow() const {
-    std::uint64_t s = 0;
-    for (const Transform* t : chain) s = std::max(s, t->ownStamp());
-    return s;
 }
 
 void WorldImpl::CheckStatic(ColliderState& c) {

@@ -142,10 +142,6 @@ struct ColliderState {
     std::uint64_t stamp = 0;
     /// Transforms from the collider's up to the body's (exclusive): a change means re-parenting.
     std::vector<const Transform*> chain;
-    /// The latest own write stamp along `chain` when the collider was last placed on its body:
-    /// with no later write there, its place on the body is what it was.
-    std::uint64_t chainStamp = 0;
-    std::uint64_t ChainStampNow() const;
     int layer = 0;
     double volume = 0;
     bool isTrigger = false;
