@@ -15,12 +15,17 @@ RenderQuality RenderQuality::ForTier(QualityTier tier) {
             q.msaaSamples = 0;
             q.shadowMapSize = 1024;
             q.cheapLighting = true;
+            q.lowDetailMeshes = true;
+            q.oneLevelTextures = true;
             q.sceneScale = 0.75f;
             break;
         case QualityTier::Lowest:
             q.msaaSamples = 0;
             q.shadowMapSize = 512;
             q.cheapLighting = true;
+            q.lowDetailMeshes = true;
+            q.oneLevelTextures = true;
+            q.blobShadows = true;
             q.sceneScale = 0.5f;
             break;
     }

@@ -21,6 +21,14 @@ struct RenderQuality {
     int shadowMapSize = 2048;
     /// One shadow tap and diffuse light only (no specular, rim or dithering).
     bool cheapLighting = false;
+    /// Smooth textures (the UI's, particles') read with one bilinear lookup in their full-size
+    /// level instead of a blend of two mipmap levels.
+    bool oneLevelTextures = false;
+    /// Soft dark patches under the small things that move instead of the shadow map.
+    bool blobShadows = false;
+    /// Moving round shapes (the fighters' limbs) drawn with their lighter stand-ins
+    /// (`Mesh::lowDetail`).
+    bool lowDetailMeshes = false;
     /// The 3D scene's resolution as a fraction of the window's (0.25..1), scaled up to it.
     float sceneScale = 1.0f;
 

@@ -99,7 +99,8 @@ TEST(QualityGovernor, AFastMachineKeepsTheFullLookAndAnOverloadedOneTheCheapest)
     const SimRun r = Simulate(
         slow, [](QualityTier, double) { return Ms(50); }, 300);
     EXPECT_EQ(r.finalTier, QualityTier::Lowest);
-    EXPECT_EQ(r.changes, 2) << "two tiers at once while far too slow, then it cannot go lower and does not try to go up";
+    EXPECT_EQ(r.changes, 2)
+        << "two tiers at once while far too slow, then it cannot go lower and does not try to go up";
 }
 
 TEST(RenderQuality, ModesAndTiers) {
@@ -117,4 +118,20 @@ TEST(RenderQuality, ModesAndTiers) {
     EXPECT_TRUE(low.cheapLighting);
     EXPECT_FALSE(high.cheapLighting);
     EXPECT_EQ(high.sceneScale, 1.0f);
+    // High is the full look: none of the cheap paths.
+    EXPECT_FALSE(high.lowDetailMeshes || high.oneLevelTextures || high.blobShadows);
+    // Each tier down gives up at least what the one above gave up.
+    for (QualityTier t : {QualityTier::Medium, QualityTier::Low, QualityTier::Lowest}) {
+        const auto above = engine::RenderQuality::ForTier(static_cast<QualityTier>(static_cast<int>(t) + 1));
+        const auto q = engine::RenderQuality::ForTier(t);
+        SCOPED_TRACE(engine::ToString(t));
+        EXPECT_LE(q.msaaSamples, above.msaaSamples);
+        EXPECT_LE(q.shadowMapSize, above.shadowMapSize);
+        EXPECT_LE(q.sceneScale, above.sceneScale);
+        EXPECT_GE(q.cheapLighting, above.cheapLighting);
+        EXPECT_GE(q.lowDetailMeshes, above.lowDetailMeshes);
+        EXPECT_GE(q.oneLevelTextures, above.oneLevelTextures);
+        EXPECT_GE(q.blobShadows, above.blobShadows);
+    }
+    EXPECT_TRUE(engine::RenderQuality::ForTier(QualityTier::Lowest).blobShadows);
 }
