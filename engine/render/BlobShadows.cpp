@@ -11,7 +11,7 @@
 namespace engine {
 
 BlobShadows::BlobShadows()
-    : mesh_(Mesh::Plane(1.0f, 1)), material_(Material::Create(ShaderKind::Transparent, Color(0, 0, 0, 0.42f))) {
+    : mesh_(Mesh::Plane(1.0f, 1)), material_(Material::Create(ShaderKind::Transparent, Color(0, 0, 0, 0.5f))) {
     material_->mainTexture = ProceduralTextures::SoftDot();
 }
 

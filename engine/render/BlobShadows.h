@@ -20,8 +20,9 @@ class BlobShadows {
 public:
     static constexpr float kMinSize = 0.25f;  ///< metres across
     static constexpr float kMaxSize = 6.0f;
-    /// How far above a thing's lowest point its patch lies (clear of the floor it stands on).
-    static constexpr float kLift = 0.04f;
+    /// How far above a thing's lowest point its patch lies: clear of the floor it stands on, which
+    /// a ragdoll's feet sink into a little.
+    static constexpr float kLift = 0.2f;
 
     BlobShadows();
     ~BlobShadows();
