@@ -120,6 +120,22 @@ void FillRow(GameObject& root) {
                         TextAnchor::MiddleRight, true, 2.5f, dark);
 }
 
+/// A couch person's kill tally: their name (in their colour, set by the HUD), a skull, the count.
+void FillPersonTally(GameObject& root) {
+    auto* rt = static_cast<RectTransform*>(root.transform());
+    rt->SetSizeDelta({230, 52});
+    Panel(rt, Color(0, 0, 0, 0.3f), 18)->raycastTarget = false;
+    const Color dark(0, 0, 0, 0.7f);
+    Label(Rect("Name", rt, {0, 0.5f}, {14, 0}, {100, 46}), "", 30, palette::white, TextAnchor::MiddleLeft, true, 2.5f,
+          dark);
+    auto* skull = Rect("Skull", rt, {1, 0.5f}, {-80, 0}, {42, 42})->gameObject()->AddComponent<engine::Image>();
+    skull->sprite = SkullSprite();
+    skull->color = palette::gold;
+    skull->raycastTarget = false;
+    Label(Rect("Kills", rt, {1, 0.5f}, {-14, 0}, {60, 46}), "0", 30, palette::white, TextAnchor::MiddleRight, true,
+          2.5f, dark);
+}
+
 }  // namespace
 
 engine::Prefab ArenaRankRowPrefab() {
@@ -195,6 +211,9 @@ ArenaHud BuildArenaHud() {
         litRim->effectDistance = {3, -3};
         ui->scores.emplace_back(lit);
     }
+
+    // The couch people's tallies under the user's, made when someone joins.
+    ui->personTally = engine::UIPrefab("PersonTally", FillPersonTally);
 
     // Attack, bottom right.
     auto* attack = RoundButton("AttackButton", top, {1, 0}, {-60, 150}, 270, "HIT!", 76, palette::red);

@@ -56,8 +56,9 @@ void ClaimPadOnPress(engine::Button* b) {
     b->onClick.AddListener([] {
         engine::InputSystem& in = engine::Input::system();
         const engine::InputActions& acts = in.actions();
-        if (acts.down(engine::InputAction::Press) && acts.source(engine::InputAction::Press) >= 0)
-            in.ClaimUserPad(acts.source(engine::InputAction::Press));
+        // Opened with a key, a click or a touch, no pad is the user's in particular.
+        const bool byPad = acts.down(engine::InputAction::Press) && acts.source(engine::InputAction::Press) >= 0;
+        in.ClaimUserPad(byPad ? acts.source(engine::InputAction::Press) : -1);
     });
 }
 

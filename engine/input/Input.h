@@ -25,10 +25,56 @@ struct Touch {
 
 enum class KeyCode {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Escape, Return, UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, Tab, Backspace, LeftShift, RightShift,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Escape,
+    Return,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
     Count
 };
 
@@ -73,6 +119,8 @@ public:
     int userPad() const;
     /// Makes `id` the user's pad (the pad that opened a mode on the home screen).
     void ClaimUserPad(int id) { claimedUserPad_ = id; }
+    /// The pad last claimed (-1 for none; it may have gone away since).
+    int claimedUserPad() const { return claimedUserPad_; }
     /// Starts a rumble of `strength` (0..1) for `seconds` on pad `id`, when it has one and a
     /// feed that can rumble is installed; returns whether it did.
     bool Rumble(int id, float strength, float seconds);

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
+#include "game/Wobbet/ArenaFeedback.h"
 #include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
@@ -27,6 +28,7 @@ Person seats[Couch::kMaxPeople];
 bool windowOpen = false;
 bool keep = false;           ///< a restart is on its way: the people stay
 float windowCloses = -1.0f;  ///< real time the window shuts, or negative while the intro runs
+bool hitPressed = false;     ///< the HIT button went down for the person on set 1
 
 engine::InputSystem* Input() {
     auto* e = engine::Engine::currentOrNull();
@@ -42,6 +44,23 @@ void ResetWithTheEngine() {
 }
 bool Valid(int person) {
     return person >= 1 && person < Couch::kMaxPeople;
+}
+/// The person playing on `pad` (a pad id, kArrowKeys or kKeySet1), or 0 when none does.
+int PersonOn(int pad) {
+    for (int k = 1; k < Couch::kMaxPeople; ++k)
+        if (seats[k].joined && seats[k].pad == pad) return k;
+    return 0;
+}
+int FreeSeat() {
+    for (int k = 1; k < Couch::kMaxPeople; ++k)
+        if (!seats[k].joined) return k;
+    return 0;
+}
+/// Space joins a person on set 1 this frame: the window is open, the user plays on a pad, set 1
+/// and a seat are free.
+bool SpaceJoins(const engine::InputSystem& input) {
+    return input.keyDown(engine::KeyCode::Space) && Couch::joinOpen() && Couch::UserOnPad(input) &&
+           PersonOn(Couch::kKeySet1) == 0 && FreeSeat() != 0;
 }
 }  // namespace
 
@@ -91,43 +110,44 @@ bool Couch::joinOpen() {
     return windowOpen;
 }
 
+bool Couch::UserOnPad(const engine::InputSystem& input) {
+    const int claimed = input.claimedUserPad();
+    return claimed >= 0 && input.pad(claimed) != nullptr;
+}
+
+bool Couch::KeysAreSomeoneElses() {
+    if (PersonOn(kKeySet1) != 0) return true;
+    const engine::InputSystem* input = Input();
+    return input && SpaceJoins(*input);
+}
+
+void Couch::PressHit() {
+    if (PersonOn(kKeySet1) != 0) hitPressed = true;
+}
+
 void Couch::Poll() {
     engine::InputSystem* input = Input();
     if (!input) return;
-    const int userPad = UserPad(*input);
+    // Only the pad the user opened the arena with is theirs; on the keyboard or the mouse, every
+    // pad is free to join (a lone pad drives the user only while nobody joins with it).
+    const int userPad = UserOnPad(*input) ? input->claimedUserPad() : -1;
     // A person whose pad went away stands idle; the first free pad to press A (the same pad
     // plugged in again comes back under a new id) is theirs from then on, at any time.
     for (int k = 1; k < kMaxPeople; ++k) {
         if (!seats[k].joined || seats[k].pad < 0 || input->pad(seats[k].pad)) continue;
         for (const engine::Gamepad& p : input->pads()) {
-            if (!p.buttonDown(engine::PadButton::A) || p.id == userPad) continue;
-            bool taken = false;
-            for (int j = 1; j < kMaxPeople; ++j) taken = taken || (seats[j].joined && seats[j].pad == p.id);
-            if (taken) continue;
+            if (!p.buttonDown(engine::PadButton::A) || p.id == userPad || PersonOn(p.id) != 0) continue;
             seats[k].pad = p.id;
             break;
         }
     }
     if (!joinOpen()) return;
-    if (input->keyDown(engine::KeyCode::Return)) {
-        bool taken = false;
-        for (int k = 1; k < kMaxPeople; ++k) taken = taken || (seats[k].joined && seats[k].pad == kArrowKeys);
-        for (int k = 1; k < kMaxPeople && !taken; ++k)
-            if (!seats[k].joined) {
-                Join(k, kArrowKeys);
-                break;
-            }
-    }
+    if (SpaceJoins(*input)) Join(FreeSeat(), kKeySet1);
+    if (input->keyDown(engine::KeyCode::Return) && PersonOn(kArrowKeys) == 0 && FreeSeat() != 0)
+        Join(FreeSeat(), kArrowKeys);
     for (const engine::Gamepad& p : input->pads()) {
-        if (!p.buttonDown(engine::PadButton::A) || p.id == userPad) continue;
-        bool taken = false;
-        for (int k = 1; k < kMaxPeople; ++k) taken = taken || (seats[k].joined && seats[k].pad == p.id);
-        if (taken) continue;
-        for (int k = 1; k < kMaxPeople; ++k)
-            if (!seats[k].joined) {
-                Join(k, p.id);
-                break;
-            }
+        if (!p.buttonDown(engine::PadButton::A) || p.id == userPad || PersonOn(p.id) != 0) continue;
+        if (const int k = FreeSeat()) Join(k, p.id);
     }
 }
 
@@ -137,6 +157,9 @@ bool Couch::Join(int person, int pad) {
     seats[person].joined = true;
     seats[person].pad = pad;
     Seat(person);
+    // The newcomer hears it, and a pad with a motor feels it.
+    ArenaFeedback::Play(Tamsel::AudioList::Btn);
+    if (engine::InputSystem* input = Input(); input && pad >= 0) input->Rumble(pad, 0.5f, 0.15f);
     return true;
 }
 
@@ -165,7 +188,7 @@ void Couch::Seat(int person) {
         if (!enemy || enemy->isBoss || enemy->isDeath || enemy->person != 0) continue;
         enemy->person = person;
         seats[person].fighter = enemy;
-        if (seats[person].pad == kArrowKeys)
+        if (seats[person].pad == kArrowKeys || PersonOn(kArrowKeys) != 0)
             if (auto* stick = engine::Joystick::Get("Player")) stick->arrows = false;
         gm->SetEnemyProperties(enemy, NameOf(person), ColorOf(person));
         // The ring under the fighter in the person's colour, as the user's is green.
@@ -186,6 +209,7 @@ void Couch::Seat(int person) {
 
 void Couch::Reset() {
     for (auto& s : seats) s = Person{};
+    hitPressed = false;
     windowOpen = false;
     windowCloses = -1.0f;
     keep = false;
@@ -213,20 +237,34 @@ bool Couch::AnyPersonAlive() {
 engine::Vector2 Couch::Stick(int person) {
     engine::InputSystem* input = Input();
     if (!input || input->gameInputBlocked()) return engine::Vector2(0, 0);
-    if (padOf(person) == kArrowKeys) {
+    const int pad = padOf(person);
+    if (pad == kKeySet1) {
+        // The stick the user walks with alone: W, A, S, D (the arrows too, unless set 2 is
+        // someone's), the touch stick, or a script's "Player" joystick.
+        const engine::Joystick* stick = engine::Joystick::Get("Player");
+        return stick ? stick->Direction() : engine::Vector2(0, 0);
+    }
+    if (pad == kArrowKeys) {
         using K = engine::KeyCode;
         const engine::Vector2 v((input->key(K::RightArrow) ? 1.0f : 0.0f) - (input->key(K::LeftArrow) ? 1.0f : 0.0f),
                                 (input->key(K::UpArrow) ? 1.0f : 0.0f) - (input->key(K::DownArrow) ? 1.0f : 0.0f));
         return engine::Vector2::ClampMagnitude(v, 1.0f);
     }
-    const engine::Gamepad* pad = input->pad(padOf(person));
-    return pad ? pad->move() : engine::Vector2(0, 0);
+    const engine::Gamepad* p = input->pad(pad);
+    return p ? p->move() : engine::Vector2(0, 0);
 }
 
 bool Couch::SwingDown(int person) {
     engine::InputSystem* input = Input();
     const int pad = padOf(person);
-    return input && pad >= 0 && !input->gameInputBlocked() && input->actions().downOn(engine::InputAction::Swing, pad);
+    if (!input || pad == -1 || input->gameInputBlocked()) return false;
+    if (pad == kArrowKeys) return input->keyDown(engine::KeyCode::Return);
+    if (pad == kKeySet1) {
+        const bool hit = hitPressed;
+        hitPressed = false;
+        return hit || input->actions().downOn(engine::InputAction::Swing, engine::kKeyboardSource) || input->mouseUp(0);
+    }
+    return input->actions().downOn(engine::InputAction::Swing, pad);
 }
 
 std::string Couch::NameOf(int person) {

@@ -15,11 +15,14 @@ class EnemyController;
 class RagdollController;
 
 /// Couch play: up to three more people on the same screen as the user. Person 0 is the user (the
-/// PlayerController fighter); persons 1..3 ("P2".."P4") join by pressing A on a pad nobody plays
-/// on, or Enter (keyboard set 2: the arrows and Enter), while the join window is open (the matchmaking intro and `joinGrace` real seconds after
-/// it), and each takes over one AI fighter where it stands, in a reserved colour. People stay
-/// joined for the matches that follow until Reset (going home). With nobody joined every query
-/// answers as a one-person match does.
+/// PlayerController fighter): whoever opened the arena, on keyboard set 1 (W, A, S, D and Space,
+/// the mouse, the touch stick and the HIT button), or on the pad that pressed ARENA (the input
+/// system's claimed pad). Persons 1..3 ("P2".."P4") join while the join window is open (the
+/// matchmaking intro and `joinGrace` real seconds after it) by pressing A on any pad but the
+/// user's claimed one, Enter (keyboard set 2: the arrows and Enter), or Space while the user plays
+/// on a pad (set 1); each takes over one AI fighter where it stands, in a reserved colour. People
+/// stay joined for the matches that follow until Reset (going home). With nobody joined every
+/// query answers as a one-person match does.
 ///
 /// Trace: `join` {player, name, id, pad} when a person takes over a fighter.
 class Couch {
@@ -28,6 +31,9 @@ public:
     /// The "pad" of a person playing on keyboard set 2 (the arrows walk, Enter swings); they join
     /// with Enter, and from then on the arrows no longer walk the user's fighter.
     static constexpr int kArrowKeys = -2;
+    /// The "pad" of a person playing on keyboard set 1 (W, A, S, D, Space, the mouse, the touch
+    /// stick and the HIT button) while the user plays on a pad; they join with Space.
+    static constexpr int kKeySet1 = -3;
     /// Real seconds the join window stays open after the intro.
     static constexpr float joinGrace = 3.0f;
 
@@ -38,6 +44,14 @@ public:
     static int padOf(int person);
     /// The user's pad: the input system's, unless another person plays on it (then none, -1).
     static int UserPad(const engine::InputSystem& input);
+    /// Whether the user opened the arena with a pad (the input system's claimed pad is connected):
+    /// then keyboard set 1 is free for someone else.
+    static bool UserOnPad(const engine::InputSystem& input);
+    /// Whether keyboard set 1 (with the mouse, the touch stick and the HIT button) belongs to a
+    /// person rather than the user: taken, or being taken by a Space that joins this frame.
+    static bool KeysAreSomeoneElses();
+    /// The HUD's HIT button while set 1 is a person's: their next swing.
+    static void PressHit();
 
     /// The join window: opened when the intro starts, closed `joinGrace` after it ends.
     static void OpenJoin();

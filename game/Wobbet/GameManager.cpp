@@ -105,6 +105,8 @@ void GameManager::SubstractRagdoll(RagdollController* controller) {
 
 void GameManager::CalculateRank() {
     if (RankManager* rm = RankManager::instance.get()) rm->UpdateRank();
+    if (Couch::anyJoined())
+        if (UI* hud = UI::instance.get()) hud->ShowPeopleTally();
 }
 
 void GameManager::CheckGameState() {

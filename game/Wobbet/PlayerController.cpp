@@ -20,12 +20,16 @@ using engine::Vector3;
 
 engine::Vector2 PlayerController::ReadStick() {
     if (auto* input = engine::Engine::current().GetSystem<engine::InputSystem>()) {
-        if (auto v = input->scriptedJoystick("Player")) return *v;
+        // Keyboard set 1 and the touch stick are someone else's: the user walks with the pad alone.
+        const bool keysTaken = Couch::KeysAreSomeoneElses();
+        if (!keysTaken)
+            if (auto v = input->scriptedJoystick("Player")) return *v;
         // The user's pad: its left stick (or D-pad) walks, as the on-screen stick does.
         if (const engine::Gamepad* pad = input->pad(Couch::UserPad(*input)); pad && !input->gameInputBlocked()) {
             const Vector2 m = pad->move();
-            if (m.sqrMagnitude() > 0) return m;
+            if (m.sqrMagnitude() > 0 || keysTaken) return m;
         }
+        if (keysTaken) return Vector2(0, 0);
     }
     if (auto* stick = engine::Joystick::Get("Player")) return stick->Direction();
     return Vector2(0, 0);
@@ -50,13 +54,15 @@ void PlayerController::Update() {
 
 void PlayerController::AttackUpdate() {
     if (isBeingAttacked || isWalkingUp) return;
-    MouseControl();
+    // Space and the mouse swing the user's fighter unless keyboard set 1 is someone else's.
+    const bool keys = !Couch::KeysAreSomeoneElses();
+    if (keys) MouseControl();
     if (engine::Input::GetKeyDown(engine::KeyCode::I)) TryAttack();
     // Space, or the user's pad's A or right trigger.
     const engine::InputSystem& in = engine::Input::system();
     const engine::InputActions& acts = in.actions();
     if (!in.gameInputBlocked() && acts.down(engine::InputAction::Swing) &&
-        (acts.downOn(engine::InputAction::Swing, engine::kKeyboardSource) ||
+        ((keys && acts.downOn(engine::InputAction::Swing, engine::kKeyboardSource)) ||
          acts.downOn(engine::InputAction::Swing, Couch::UserPad(in))))
         TryAttack();
 }
@@ -105,7 +111,9 @@ void PlayerController::OnAttackSuccess() {
     ArenaFeedback::Haptic();
 }
 
-void PlayerController::OnAttackFailed() { ArenaFeedback::Play(Tamsel::AudioList::Swing); }
+void PlayerController::OnAttackFailed() {
+    ArenaFeedback::Play(Tamsel::AudioList::Swing);
+}
 
 void PlayerController::EnableRagdoll() {
     RagdollController::EnableRagdoll();

@@ -1,9 +1,11 @@
 #include "game/Wobbet/RankManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Wobbet/Couch.h"
 #include "game/Wobbet/Crown.h"
 #include "game/Wobbet/GameManager.h"
 #include "game/Wobbet/PlayerController.h"
@@ -77,6 +79,55 @@ void RankManager::UpdateRank() {
         row->SetController(ordered[i]);
         row->UpdateData();
         ordered[i]->rank = static_cast<int>(i);
+    }
+    if (Couch::anyJoined()) UpdatePeopleRows(ordered);
+}
+
+void RankManager::UpdatePeopleRows(const std::vector<RagdollController*>& ordered) {
+    RankItem* userRow = playerRankItem.get();
+    if (userRow == nullptr) return;
+    auto* urt = static_cast<engine::RectTransform*>(userRow->transform());
+    if (!extraRowsPlaced_) {
+        extraRowsAt_ = urt->anchoredPosition();
+        extraRowsPlaced_ = true;
+    }
+    personRankItems.resize(Couch::kMaxPeople - 1);
+    for (auto& row : personRankItems)
+        if (RankItem* r = row.get()) r->gameObject()->SetActive(false);
+    // Below the leading rows, where the user's row stands alone: the user's row (when shown) and
+    // one row a person outside the leaders, all in place order.
+    engine::Vector2 at = extraRowsAt_;
+    const float step = urt->sizeDelta().y + extraRowGap;
+    for (size_t place = 0; place < ordered.size(); ++place) {
+        RagdollController* f = ordered[place];
+        const int person = Couch::PersonOf(f);
+        if (person < 0) continue;
+        if (person == 0) {
+            if (userRow->gameObject()->activeSelf()) {
+                urt->SetAnchoredPosition(at);
+                at.y -= step;
+            }
+            continue;
+        }
+        f->rank = static_cast<int>(place);
+        if (place < rankItems.size()) continue;
+        engine::Ref<RankItem>& row = personRankItems[static_cast<size_t>(person - 1)];
+        if (!row) {
+            RankItem* made = engine::Instantiate<RankItem>(rankItem, urt->parent());
+            if (made == nullptr) continue;
+            made->gameObject()->name = "PersonRank" + std::to_string(person + 1);
+            auto* rt = static_cast<engine::RectTransform*>(made->transform());
+            rt->SetAnchors(urt->anchorMin(), urt->anchorMax());
+            rt->SetPivot(urt->pivot());
+            rt->SetSizeDelta(urt->sizeDelta());
+            row = made;
+        }
+        RankItem* r = row.get();
+        r->gameObject()->SetActive(true);
+        static_cast<engine::RectTransform*>(r->transform())->SetAnchoredPosition(at);
+        r->SetController(f);
+        r->UpdateData();
+        at.y -= step;
     }
 }
 

@@ -7,10 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Tamsel/Ads/AdAssignment.h"
 #include "game/Tamsel/PrefsType/PrefStore.h"
 #include "game/Wobbet/ArenaFeedback.h"
+#include "game/Wobbet/EnemyController.h"
 #include "game/Wobbet/PlayerController.h"
 
 namespace Wobbet {
@@ -21,6 +23,11 @@ void UI::Start() {
 }
 
 void UI::Attack() {
+    // The HIT button belongs to keyboard set 1: a person's while the user plays on a pad.
+    if (Couch::KeysAreSomeoneElses()) {
+        Couch::PressHit();
+        return;
+    }
     PlayerController* player = PlayerController::instance.get();
     if (player == nullptr || player->beingAttacked() || player->walkingUp()) return;
     player->Attack();
@@ -46,6 +53,38 @@ void UI::AlertScore(int score) {
         if (icon) icon->SetEnabled(false);
     for (int i = 0; i < score && i < static_cast<int>(scores.size()); ++i)
         if (auto* icon = scores[static_cast<size_t>(i)].get()) icon->SetEnabled(true);
+}
+
+void UI::ShowPeopleTally() {
+    personTallies_.resize(Couch::kMaxPeople - 1);
+    int shown = 0;
+    for (int person = 1; person < Couch::kMaxPeople; ++person) {
+        engine::Ref<engine::GameObject>& row = personTallies_[static_cast<size_t>(person - 1)];
+        const EnemyController* f = Couch::Fighter(person);
+        if (f == nullptr) {
+            if (row) row->SetActive(false);
+            continue;
+        }
+        if (!row) {
+            row = engine::Instantiate(personTally, transform());
+            if (!row) continue;
+            auto* rt = static_cast<engine::RectTransform*>(row->transform());
+            rt->SetAnchors({1, 1}, {1, 1});
+            rt->SetPivot({1, 1});
+        }
+        row->SetActive(true);
+        static_cast<engine::RectTransform*>(row->transform())
+            ->SetAnchoredPosition({personTallyAt.x, personTallyAt.y - personTallyStep * static_cast<float>(shown++)});
+        auto text = [&](const char* child) -> engine::Text* {
+            engine::Transform* t = row->transform()->Find(child);
+            return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+        };
+        if (engine::Text* name = text("Name")) {
+            name->text = Couch::NameOf(person);
+            name->color = Couch::ColorOf(person);
+        }
+        if (engine::Text* kills = text("Kills")) kills->text = std::to_string(f->killed);
+    }
 }
 
 }  // namespace Wobbet

@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/math/Vector2.h"
 #include "game/Tamsel/Core/Singleton.h"
 
 namespace engine {
@@ -28,6 +30,13 @@ public:
     engine::Ref<engine::Text> levelText;
     /// Kill tally icons of the user's fighter, in order (scene-set).
     std::vector<engine::Ref<engine::Image>> scores;
+    /// A couch person's kill tally row (scene-set): a RectTransform root with the Text children
+    /// "Name" and "Kills". One is made per person the first time they are shown (so a match
+    /// nobody joins makes none), stacked from `personTallyAt` down by `personTallyStep`, under
+    /// this HUD's object, anchored top right.
+    engine::Prefab personTally;
+    engine::Vector2 personTallyAt{-28, -306};
+    float personTallyStep = 58.0f;
 
     /// The attack button: the user's fighter swings unless it is down or getting up.
     void Attack();
@@ -35,9 +44,15 @@ public:
     void Restart();
     /// Re-triggers the kill flash and lights the first `score` tally icons (the kill count).
     void AlertScore(int score);
+    /// Shows a tally row for each person who joined, with their kill count (see Couch).
+    void ShowPeopleTally();
 
 protected:
     void Start() override;
+
+private:
+    /// Persons 1..3's tally rows, index person - 1 (null until made).
+    std::vector<engine::Ref<engine::GameObject>> personTallies_;
 };
 
 }  // namespace Wobbet
