@@ -69,14 +69,16 @@ inputs=()
 for f in "$OUT"/*.json "$OUT"/peak_rss.jsonl; do
   if [ -f "$f" ]; then inputs+=("$f"); fi
 done
-if [ ${#inputs[@]} -eq 0 ]; then
+if [ ${#inputs[@]} -eq 0 ] && ! wanted window; then
   echo "bench: nothing was measured" >&2
   exit 1
 fi
-echo
-"$BENCH_BUILD/bench/bench_report" --out bench/results.json --table bench/results.md "${inputs[@]}"
-echo
-echo "bench: wrote bench/results.json and bench/results.md"
+if [ ${#inputs[@]} -gt 0 ]; then  # BENCH_ONLY=window measures nothing headless
+  echo
+  "$BENCH_BUILD/bench/bench_report" --out bench/results.json --table bench/results.md "${inputs[@]}"
+  echo
+  echo "bench: wrote bench/results.json and bench/results.md"
+fi
 
 # The windowed frame rate last, alone: it measures the whole machine.
 if wanted window; then

@@ -14,14 +14,15 @@
 #include "engine/render/DynamicBatcher.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ProceduralTextures.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
+#include "engine/render/gl/GlFlatDraws.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/GlTargets.h"
 #include "engine/render/gl/GlTimers.h"
 
@@ -52,28 +53,16 @@ public:
         quality_.msaaSamples = std::clamp(samples, 0, maxSamples_);
         depthProgram_.Build(kDepthVs, kDepthFs);
         skyProgram_.Build(kSkyVs, kSkyFs);
-        particleProgram_.Build(kParticleVs, kParticleFs);
-        program2d_.Build(k2dVs, k2dFs);
-        programSdf_.Build(k2dVs, k2dSdfFs);
         glGenVertexArrays(1, &emptyVao_);
-
-        glGenVertexArrays(1, &dynVao_);
-        glGenBuffers(1, &dynVbo_);
-        glGenBuffers(1, &dynIbo_);
-        glGenVertexArrays(1, &particleVao_);
-        glGenBuffers(1, &particleVbo_);
-        glGenBuffers(1, &particleIbo_);
+        state_.changes = &cost_.stateChanges;
         shadowsOk_ = shadow_.Resize(quality_.shadowMapSize);
         if (!shadowsOk_) Debug::LogWarning("render: shadow map unavailable; drawing without shadows");
     }
 
     ~GlBackend() override {
-        GLuint vaos[3] = {emptyVao_, dynVao_, particleVao_};
-        glDeleteVertexArrays(3, vaos);
-        GLuint bufs[4] = {dynVbo_, dynIbo_, particleVbo_, particleIbo_};
-        glDeleteBuffers(4, bufs);
+        glDeleteVertexArrays(1, &emptyVao_);
         for (Program& p : meshPrograms_) p.Release();
-        for (Program* p : {&depthProgram_, &skyProgram_, &particleProgram_, &program2d_, &programSdf_}) p->Release();
+        for (Program* p : {&depthProgram_, &skyProgram_}) p->Release();
     }
 
     const char* name() const override { return "gl"; }
@@ -88,7 +77,7 @@ public:
         quality_ = q;
         if (reshadow) shadowsOk_ = shadow_.Resize(quality_.shadowMapSize);
         targets_.Invalidate();
-        curProgram_ = 0;
+        state_.Reset();
     }
     const RenderQuality& quality() const override { return quality_; }
     const FrameCost& lastCost() const override { return cost_; }
@@ -97,10 +86,7 @@ public:
         res_.FreeDead();
         cost_ = FrameCost{};
         timers_.BeginFrame(cost_);
-        curProgram_ = 0;
-        curTex0_ = 0;
-        cullOn_ = -1;
-        frontFace_ = 0;
+        state_.Reset();
         const Vector2 d = window_.drawableSize();
         drawW_ = static_cast<int>(d.x);
         drawH_ = static_cast<int>(d.y);
@@ -237,37 +223,10 @@ private:
         targetScale_ = pixelScale;
         ++cost_.stateChanges;
     }
-    void UseProgram(Program& p) {
-        if (curProgram_ == p.id) return;
-        glUseProgram(p.id);
-        curProgram_ = p.id;
-        ++cost_.stateChanges;
-    }
-    void SetCull(bool on) {
-        if (cullOn_ == static_cast<int>(on)) return;
-        if (on) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        cullOn_ = on;
-        ++cost_.stateChanges;
-    }
-    /// A mirrored transform turns the winding inside out. Front faces wind clockwise in our
-    /// world; the view's z flip keeps that on screen.
-    static GLenum FrontFace(const Matrix4x4& model) {
-        const float* a = model.m;
-        const float det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
-                          a[8] * (a[1] * a[6] - a[5] * a[2]);
-        return det < 0 ? GL_CCW : GL_CW;
-    }
-    void SetFrontFace(GLenum face) {
-        if (frontFace_ == face) return;
-        glFrontFace(face);
-        frontFace_ = face;
-        ++cost_.stateChanges;
-    }
+    void UseProgram(const Program& p) { state_.UseProgram(p); }
+    void SetCull(bool on) { state_.SetCull(on); }
+    void SetFrontFace(GLenum face) { state_.SetFrontFace(face); }
+    static GLenum FrontFace(const Matrix4x4& model) { return GlState::FrontFaceOf(model); }
 
     // Logical screen rect -> device pixels of the bound target.
     void SetViewportAndScissor(const Rect& r) {
@@ -282,7 +241,7 @@ private:
     }
 
     GLuint TextureFor(const Texture2D* t) {
-        return res_.TextureFor(t, curTex0_, cost_.stateChanges, quality_.oneLevelTextures);
+        return res_.TextureFor(t, state_.tex0, cost_.stateChanges, quality_.oneLevelTextures);
     }
 
     void DrawShadowMap(const std::vector<DrawCall>& opaque, const Matrix4x4& lightVP) {
@@ -426,7 +385,7 @@ private:
         for (const DrawCall& d : blobs_) DrawMesh(d, false);
         for (const DrawCall& d : pass.transparent) DrawMesh(d, false);
 
-        DrawParticles(pass, viewProj);
+        cost_.drawCalls += flat_.Particles(pass, viewProj, state_, res_, quality_.oneLevelTextures);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         SetCull(false);
@@ -501,95 +460,13 @@ private:
         ++cost_.drawCalls;
     }
 
-    void DrawParticles(const CameraPass& pass, const Matrix4x4& viewProj) {
-        if (pass.particles.empty()) return;
-        // Camera right and up in world space: the first two rows of the view rotation.
-        const Vector3 right(pass.view.at(0, 0), pass.view.at(0, 1), pass.view.at(0, 2));
-        const Vector3 up(pass.view.at(1, 0), pass.view.at(1, 1), pass.view.at(1, 2));
-        UseProgram(particleProgram_);
-        particleProgram_.Set("uViewProj", viewProj);
-        particleProgram_.Set("uTex", 0);
-        SetCull(false);
-        glDepthMask(GL_FALSE);
-        for (const ParticleDraw& pd : pass.particles) {
-            if (pd.particles.empty()) continue;
-            particleVerts_.clear();
-            particleIdx_.clear();
-            for (const Billboard& b : pd.particles) {
-                const float h = b.size * 0.5f;
-                const float a = b.rotation * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
-                const Vector3 r = (right * c + up * s) * h, u = (up * c - right * s) * h;
-                const Vector3 corners[4] = {b.position - r - u, b.position - r + u, b.position + r + u,
-                                            b.position + r - u};
-                const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-                const auto base = static_cast<std::uint32_t>(particleVerts_.size());
-                for (int k = 0; k < 4; ++k) {
-                    particleVerts_.push_back({{corners[k].x, corners[k].y, corners[k].z},
-                                              {uvs[k][0], uvs[k][1]},
-                                              {b.color.r, b.color.g, b.color.b, b.color.a}});
-                }
-                particleIdx_.insert(particleIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            }
-            UploadGeometry(particleVao_, particleVbo_, particleIbo_, particleVerts_, particleIdx_, GL_STREAM_DRAW);
-            VertexAttribute(0, 3, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, pos));
-            VertexAttribute(1, 2, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
-            VertexAttribute(2, 4, GL_UNSIGNED_BYTE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
-            glEnable(GL_BLEND);
-            if (pd.additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            TextureFor(pd.texture ? pd.texture : ProceduralTextures::SoftDot().get());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIdx_.size()), GL_UNSIGNED_INT, nullptr);
-            ++cost_.drawCalls;
-        }
-        glBindVertexArray(0);
-    }
-
     void Draw2D(const DrawList2D& list) {
         if (list.commands().empty()) return;
         const auto t0 = Clock::now();
         timers_.Begin(FrameCost::Ui);
-        const Rect full(0, 0, screenW_, screenH_);
-        SetViewportAndScissor(full);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        SetCull(false);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (Program* p : {&programSdf_, &program2d_}) {
-            UseProgram(*p);
-            p->Set("uScreen", Vector2(screenW_, screenH_));
-            p->Set("uTex", 0);
-        }
-        UploadGeometry(dynVao_, dynVbo_, dynIbo_, list.vertices(), list.indices(), GL_STREAM_DRAW);
-        VertexAttribute(0, 2, GL_FLOAT, sizeof(Vertex2D), offsetof(Vertex2D, position));
-        VertexAttribute(1, 2, GL_FLOAT, sizeof(Vertex2D), offsetof(Vertex2D, uv));
-        VertexAttribute(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex2D), offsetof(Vertex2D, color));
-        int mode = 0;
-        float threshold = -1;
-        for (const DrawCommand2D& c : list.commands()) {
-            if (c.indexCount == 0) continue;
-            const Rect clip = c.clipped ? IntersectRects(c.clip, full) : full;
-            if (clip.width <= 0 || clip.height <= 0) continue;
-            const int x0 = static_cast<int>(std::floor(viewport_.x + clip.x * scale_));
-            const int y0 = static_cast<int>(std::floor(viewport_.y + clip.y * scale_));
-            const int x1 = static_cast<int>(std::ceil(viewport_.x + clip.xMax() * scale_));
-            const int y1 = static_cast<int>(std::ceil(viewport_.y + clip.yMax() * scale_));
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-            const int m = c.mode == DrawMode2D::DistanceField ? 1 : 0;
-            // Plain quads and distance-field text draw with programs of their own: the plain one is
-            // simple enough for the software rasterizer's fast path.
-            if (m != mode) UseProgram((mode = m) == 1 ? programSdf_ : program2d_);
-            if (m == 1 && c.threshold != threshold) programSdf_.Set("uThreshold", threshold = c.threshold);
-            TextureFor(c.texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * 4));
-            ++cost_.drawCalls;
-        }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        SetViewportAndScissor(Rect(0, 0, screenW_, screenH_));
+        cost_.drawCalls +=
+            flat_.Ui(list, Vector2(screenW_, screenH_), viewport_, scale_, state_, res_, quality_.oneLevelTextures);
         timers_.End();
         cost_.cpuMs[FrameCost::Ui] += MsSince(t0);
     }
@@ -609,17 +486,17 @@ private:
     int passStamp_ = 0, meshFeatures_ = -1;
     bool shadowsInPass_ = false;
     MeshPassUniforms passUniforms_;
-    Program depthProgram_, skyProgram_, particleProgram_, program2d_, programSdf_;
+    Program depthProgram_, skyProgram_;
     GlResources res_;
-    GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+    GlFlatDraws flat_;
+    GlState state_;
+    GLuint emptyVao_ = 0;
     GlShadowMap shadow_;
     GlTargets targets_;
     GlTimers timers_;
     bool shadowsOk_ = false, direct_ = false;
     FrameCost cost_;
-    GLuint currentFbo_ = 0, curProgram_ = 0, curTex0_ = 0;
-    GLenum frontFace_ = 0;
-    int cullOn_ = -1;
+    GLuint currentFbo_ = 0;
     float targetScale_ = 1;
     DrawMaterial lastDrawMaterial_;
     std::unordered_map<const Camera*, StaticBatcher> batchers_;
@@ -629,8 +506,6 @@ private:
     std::vector<DrawCall> sorted_;
     std::unordered_map<const Camera*, BlobShadows> blobShadows_;
     std::vector<DrawCall> blobs_;
-    std::vector<ParticleVertex> particleVerts_;
-    std::vector<std::uint32_t> particleIdx_;
     int drawW_ = 0, drawH_ = 0;
     Rect viewport_;
     float screenW_ = 0, screenH_ = 0, scale_ = 1;

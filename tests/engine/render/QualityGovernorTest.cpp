@@ -88,6 +88,29 @@ TEST(QualityGovernor, NeverSwingsBetweenATierThatFitsAndOneThatDoesNot) {
     }
 }
 
+TEST(QualityGovernor, ATierThatOnlyJustMakesTheRateStepsDownOnceForRoom) {
+    // Low takes 16.8 ms a frame (59.5 fps: inside the 12 % allowance, but no room at all); lowest
+    // 11 ms. With vsync the same low frames would show as whole 60 Hz refreshes or misses: work
+    // decides, not the interval. A tier with room (10 ms under vsync) is kept.
+    for (bool vsync : {false, true}) {
+        QualityGovernor g(QualityTier::Low);
+        const SimRun r = Simulate(
+            g,
+            [](QualityTier t, double) {
+                const double ms[] = {11, 16.8, 25, 40};
+                return Ms(ms[static_cast<int>(t)]);
+            },
+            300, vsync);
+        EXPECT_EQ(r.finalTier, QualityTier::Lowest) << "vsync " << vsync;
+        EXPECT_EQ(r.changes, 1) << "vsync " << vsync;
+    }
+    QualityGovernor roomy(QualityTier::Low);
+    const SimRun kept = Simulate(
+        roomy, [](QualityTier t, double) { return Ms(t == QualityTier::Low ? 10 : 17); }, 300, true);
+    EXPECT_EQ(kept.finalTier, QualityTier::Low);
+    EXPECT_EQ(kept.changes, 0);
+}
+
 TEST(QualityGovernor, AFastMachineKeepsTheFullLookAndAnOverloadedOneTheCheapest) {
     QualityGovernor fast(QualityTier::High);
     EXPECT_EQ(Simulate(
