@@ -95,7 +95,7 @@ public:
         screenH_ = static_cast<float>(f.screenHeight);
 
         if (drawW_ <= 0 || drawH_ <= 0) return;  // minimised
-        targets_.Ensure(drawW_, drawH_, quality_.msaaSamples, quality_.sceneScale, direct_);
+        targets_.Ensure(drawW_, drawH_, quality_.msaaSamples, quality_.SceneScaleFor(drawW_, drawH_), direct_);
         const bool scaled = targets_.sceneFbo() != targets_.drawFbo();
         BindTarget(targets_.sceneFbo(), targets_.sceneScale());
         glDisable(GL_SCISSOR_TEST);

@@ -31,6 +31,12 @@ struct RenderQuality {
     bool lowDetailMeshes = false;
     /// The 3D scene's resolution as a fraction of the window's (0.25..1), scaled up to it.
     float sceneScale = 1.0f;
+    /// At most this many pixels of 3D scene (0: no limit): a larger window gets a smaller
+    /// `sceneScale`, so that a cheap tier costs about the same at any window size.
+    int maxScenePixels = 0;
+
+    /// The scene scale for a `width` x `height` drawable.
+    float SceneScaleFor(int width, int height) const;
 
     static RenderQuality ForTier(QualityTier tier);
     friend bool operator==(const RenderQuality&, const RenderQuality&) = default;

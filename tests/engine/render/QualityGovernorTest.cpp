@@ -157,4 +157,12 @@ TEST(RenderQuality, ModesAndTiers) {
         EXPECT_GE(q.blobShadows, above.blobShadows);
     }
     EXPECT_TRUE(engine::RenderQuality::ForTier(QualityTier::Lowest).blobShadows);
+    // The cheap tiers' scene shrinks in a large window so that it costs about the same; high keeps
+    // the window's resolution at any size.
+    EXPECT_FLOAT_EQ(low.SceneScaleFor(540, 960), 0.75f);
+    const float wide = low.SceneScaleFor(1280, 720);
+    EXPECT_LT(wide, 0.75f);
+    EXPECT_NEAR(1280 * wide * 720 * wide, low.maxScenePixels, low.maxScenePixels * 0.01);
+    EXPECT_GE(low.SceneScaleFor(16384, 16384), 0.25f);
+    EXPECT_FLOAT_EQ(high.SceneScaleFor(3840, 2160), 1.0f);
 }
