@@ -5,8 +5,10 @@
 //   balance_report --out FILE --table FILE --seconds S --replay CMD TRACE...
 //
 // Each trace is named SCENE.SEED.MODE.jsonl, MODE being "auto" (the autopilot plays the user's
-// fighter) or "idle" (nobody touches it). CMD is the replay command with {scene}, {seed} and
-// {mode} in it ({mode} stands for " --autopilot" or nothing).
+// fighter), "idle" (nobody touches it), or "auto2" / "auto4" (the autopilot plays two or four
+// people of a couch match, `--players N`; their figures stand apart and count toward no target).
+// CMD is the replay command with {scene}, {seed} and {mode} in it ({mode} stands for
+// " --autopilot", " --autopilot --players N" or nothing).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +37,23 @@ struct Run {
     int maxKills = 0;                   ///< most kills by one fighter up to the decision
     int userKills = 0;
     bool boss = false;
+    int winnerPlayer = -1;  ///< the person index the `match` event names (couch runs; -1: an AI fighter)
 };
+
+/// The number of people a mode's runs seat: 1, or 2 and 4 for "auto2" and "auto4".
+int People(const std::string& mode) {
+    return mode == "auto2" ? 2 : mode == "auto4" ? 4 : 1;
+}
+
+/// Whether the autopilot plays the run (a one-person or a couch match).
+bool Played(const std::string& mode) {
+    return mode == "auto" || People(mode) > 1;
+}
+
+/// A person's name in the arena: "Player" for the first, "P2".."P4" for the others.
+std::string PersonName(int person) {
+    return person == 0 ? "Player" : "P" + std::to_string(person + 1);
+}
 
 bool ParseName(const std::string& path, Run& r) {
     std::string base = path.substr(path.find_last_of('/') + 1);
@@ -50,12 +68,12 @@ bool ParseName(const std::string& path, Run& r) {
     r.seed = static_cast<unsigned>(std::stoul(base.substr(d1 + 1, d2 - d1 - 1)));
     r.mode = base.substr(d2 + 1);
     r.file = path;
-    return r.mode == "auto" || r.mode == "idle";
+    return r.mode == "idle" || Played(r.mode);
 }
 
 bool ReadRun(const std::string& path, Run& r) {
     if (!ParseName(path, r)) {
-        std::fprintf(stderr, "balance_report: %s is not named SCENE.SEED.auto|idle.jsonl\n", path.c_str());
+        std::fprintf(stderr, "balance_report: %s is not named SCENE.SEED.auto|idle|auto2|auto4.jsonl\n", path.c_str());
         return false;
     }
     std::ifstream f(path);
@@ -85,6 +103,7 @@ bool ReadRun(const std::string& path, Run& r) {
             r.boss = true;
         } else if (ev == "match") {
             r.result = l.value("result", "undecided");
+            r.winnerPlayer = l.value("player", r.result == "victory" ? 0 : -1);
             r.length = t - r.start;
             decided = true;
         }
@@ -116,6 +135,7 @@ struct Figures {
     int matches = 0, victories = 0, defeats = 0, undecided = 0, threeKills = 0, bosses = 0, userKills = 0;
     int idleRuns = 0, idleUnder10 = 0;
     std::map<std::string, int> causes;
+    std::map<int, int> wonBy;  ///< victories by person index (couch runs)
     int deaths() const {
         int n = 0;
         for (auto& [k, c] : causes) n += c;
@@ -123,15 +143,17 @@ struct Figures {
     }
     double share(int n, int of) const { return of > 0 ? static_cast<double>(n) / of : NAN; }
     void Add(const Run& r, double cap) {
-        if (r.mode == "auto") {
+        if (Played(r.mode)) {
             ++matches;
             lengths.push_back(r.length >= 0 ? r.length : cap);
-            if (r.result == "victory")
+            if (r.result == "victory") {
                 ++victories;
-            else if (r.result == "defeat")
+                ++wonBy[r.winnerPlayer];
+            } else if (r.result == "defeat") {
                 ++defeats;
-            else
+            } else {
                 ++undecided;
+            }
             if (r.maxKills >= 3) ++threeKills;
             if (r.boss) ++bosses;
             userKills += r.userKills;
@@ -165,6 +187,11 @@ struct Figures {
         j["threeKillShare"] = Round(share(threeKills, matches), 0.001);
         j["bossShare"] = Round(share(bosses, matches), 0.001);
         j["userKillsPerMatch"] = Round(share(userKills, matches), 0.01);
+        if (!wonBy.empty()) {
+            Json w = Json::object();
+            for (auto& [person, n] : wonBy) w[PersonName(person)] = n;
+            j["wonBy"] = w;
+        }
         return j;
     }
 };
@@ -220,15 +247,26 @@ int main(int argc, char** argv) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
         return std::tie(a.scene, a.seed, a.mode) < std::tie(b.scene, b.seed, b.mode);
     });
+    // The one-person runs make the level figures and meet the targets; the couch runs stand apart.
     std::map<std::string, Figures> levels;
     Figures all;
+    std::map<std::string, Figures> couch;                               // by mode
+    std::map<std::string, std::map<std::string, Figures>> couchLevels;  // by mode, then level
     for (auto& r : runs) {
+        if (People(r.mode) > 1) {
+            couch[r.mode].Add(r, cap);
+            couchLevels[r.mode][r.scene].Add(r, cap);
+            continue;
+        }
         levels[r.scene].Add(r, cap);
         all.Add(r, cap);
     }
     auto command = [&](const Run& r) {
-        return Replace(Replace(Replace(replay, "{scene}", r.scene), "{seed}", std::to_string(r.seed)), "{mode}",
-                       r.mode == "auto" ? " --autopilot" : "");
+        const int people = People(r.mode);
+        const std::string flags = people > 1         ? " --autopilot --players " + std::to_string(people)
+                                  : r.mode == "auto" ? " --autopilot"
+                                                     : "";
+        return Replace(Replace(Replace(replay, "{scene}", r.scene), "{seed}", std::to_string(r.seed)), "{mode}", flags);
     };
 
     // Targets, each checked per level and overall where it says so.
@@ -288,14 +326,27 @@ int main(int argc, char** argv) {
     Json lv = Json::object();
     for (auto& [name, f] : levels) lv[name] = f.ToJson();
     j["levels"] = lv;
+    if (!couch.empty()) {
+        Json cj = Json::object();
+        for (auto& [mode, f] : couch) {
+            Json m = f.ToJson();
+            m["people"] = People(mode);
+            Json per = Json::object();
+            for (auto& [name, lf] : couchLevels[mode]) per[name] = lf.ToJson();
+            m["levels"] = per;
+            cj[mode] = m;
+        }
+        j["couch"] = cj;
+    }
     Json tj = Json::array();
     for (auto& c : checks) tj.push_back({{"target", c.what}, {"met", c.met}, {"seen", c.seen}});
     j["targets"] = tj;
     Json rj = Json::array();
     for (auto& r : runs) {
         Json x{{"scene", r.scene}, {"seed", r.seed}, {"mode", r.mode}};
-        if (r.mode == "auto") {
+        if (Played(r.mode)) {
             x["result"] = r.result;
+            if (People(r.mode) > 1 && r.result == "victory") x["wonBy"] = PersonName(r.winnerPlayer);
             x["length"] = Round(r.length >= 0 ? r.length : cap);
             x["maxKills"] = r.maxKills;
             x["userKills"] = r.userKills;
@@ -330,10 +381,31 @@ int main(int argc, char** argv) {
     row("**all**", all);
     md << "\n| target | met | seen |\n|---|---|---|\n";
     for (auto& c : checks) md << "| " << c.what << " | " << (c.met ? "yes" : "**no**") << " | " << c.seen << " |\n";
+    if (!couch.empty()) {
+        md << "\nCouch matches, the autopilot playing every person (`--autopilot --players N`); they count toward "
+              "none of the targets above:\n\n";
+        md << "| people | matches | median s | p10 s | p90 s | won / lost / undecided | won by | blow / hazard / fall "
+              "deaths | 3 kills | boss |\n";
+        md << "|---|---|---|---|---|---|---|---|---|---|\n";
+        for (auto& [mode, f] : couch) {
+            auto c = [&](const char* k) { return std::to_string(f.causes.count(k) ? f.causes.at(k) : 0); };
+            std::string by;
+            for (auto& [person, n] : f.wonBy)
+                by += (by.empty() ? "" : ", ") + PersonName(person) + " " + std::to_string(n);
+            md << "| " << People(mode) << " | " << f.matches << " | " << Fmt(Quantile(f.lengths, 0.5)) << " | "
+               << Fmt(Quantile(f.lengths, 0.1)) << " | " << Fmt(Quantile(f.lengths, 0.9)) << " | " << f.victories
+               << " / " << f.defeats << " / " << f.undecided << " | " << (by.empty() ? "–" : by) << " | " << c("blow")
+               << " / " << c("hazard") << " / " << c("fall") << " | " << Pct(f.share(f.threeKills, f.matches)) << " | "
+               << Pct(f.share(f.bosses, f.matches)) << " |\n";
+        }
+    }
     if (!replay.empty() && !runs.empty()) {
-        md << "\nReplay any match: `" << Replace(replay, "{mode}", "[ --autopilot]") << "` (" << all.matches
-           << " autopilot and " << all.idleRuns << " idle runs of " << Fmt(cap) << " s at most; every run's "
-           << "command is in balance.json).\n";
+        int couchRuns = 0;
+        for (auto& [mode, f] : couch) couchRuns += f.matches;
+        md << "\nReplay any match: `" << Replace(replay, "{mode}", "[ --autopilot[ --players N]]") << "` ("
+           << all.matches << " autopilot and " << all.idleRuns << " idle runs";
+        if (couchRuns > 0) md << ", " << couchRuns << " couch matches";
+        md << " of " << Fmt(cap) << " s at most; every run's command is in balance.json).\n";
     }
     std::printf("%s", md.str().c_str());
     if (!table.empty()) std::ofstream(table) << md.str();

@@ -39,7 +39,7 @@ if [ -n "${BENCH_FILTER:-}" ]; then filter=(--benchmark_filter="$BENCH_FILTER");
 for exe in "$BENCH_BUILD"/bench/bench_*; do
   [ -f "$exe" ] && [ -x "$exe" ] || continue
   name=$(basename "$exe")
-  case "$name" in bench_peak_rss | bench_report) continue ;; esac
+  case "$name" in bench_peak_rss | bench_report | bench_window_report) continue ;; esac
   wanted "${name#bench_}" || continue
   echo "== $name"
   if ! "$exe" "${filter[@]}" --benchmark_out="$OUT/$name.json" --benchmark_out_format=json; then
@@ -69,15 +69,14 @@ inputs=()
 for f in "$OUT"/*.json "$OUT"/peak_rss.jsonl; do
   if [ -f "$f" ]; then inputs+=("$f"); fi
 done
-if [ ${#inputs[@]} -eq 0 ] && ! wanted window; then
-  echo "bench: nothing was measured" >&2
-  exit 1
-fi
-if [ ${#inputs[@]} -gt 0 ]; then  # BENCH_ONLY=window measures nothing headless
+if [ ${#inputs[@]} -gt 0 ]; then
   echo
   "$BENCH_BUILD/bench/bench_report" --out bench/results.json --table bench/results.md "${inputs[@]}"
   echo
   echo "bench: wrote bench/results.json and bench/results.md"
+elif ! wanted window || [ -z "${BENCH_ONLY:-}" ]; then
+  echo "bench: nothing was measured" >&2
+  exit 1
 fi
 
 # The windowed frame rate last, alone: it measures the whole machine.

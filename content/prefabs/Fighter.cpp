@@ -1,7 +1,9 @@
 #include "content/prefabs/Fighter.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -64,6 +66,10 @@ constexpr int kFighterLayer = Wobbet::RagdollController::FighterLayer;
 /// Reach sphere radius in the figure's units; the blow's query radius is this × √3 (its local
 /// scale is 1), about 0.78 units around the fist.
 constexpr float kReachRadius = 0.45f;
+/// How much longer an AI fighter's swing takes than the user's (its wind-up before the blow lands
+/// and the recovery after it), and the boss's.
+constexpr float kEnemySwingSlow = 2.0f;
+constexpr float kBossSwingSlow = 3.0f;
 /// Mass of the root (hips) body, kg.
 constexpr float kRootMass = 10.0f;
 
@@ -175,47 +181,69 @@ std::shared_ptr<const AnimatorController> WalkController() {
 }
 
 /// Pose and swing of the upper body, written onto the bones while the fighter stands. The torso's
-/// local frame carries the root's unrolled roll, so its forward lean is its local y angle.
+/// local frame carries the root's unrolled roll, so its forward lean is its local y angle. The
+/// swing takes `slow` times its 0.62 s (its impact at 0.30 s × `slow`).
+std::shared_ptr<const AnimatorController> MakeCharacterController(float slow) {
+    const char* torso = "Torso";
+    const char* armR = "Torso/UpperArm.R";
+    const char* foreR = "Torso/UpperArm.R/LowerArm.R";
+    const char* armL = "Torso/UpperArm.L";
+    const char* foreL = "Torso/UpperArm.L/LowerArm.L";
+    auto idle = std::make_shared<AnimationClip>("Idle", 2.0f, true);
+    idle->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
+                   AnimationCurve::SmoothThrough({{0, 4}, {1, 7}, {2, 4}}), {});
+    idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
+                   AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
+    idle->AddCurve(foreR, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
+    idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
+                   AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
+    idle->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
+
+    // Wind back, then a hammer blow forward and down; the impact at 0.30 s (× slow).
+    const float k = slow;
+    auto keys = [k](std::initializer_list<Keyframe> ks) {
+        std::vector<Keyframe> out;
+        for (const Keyframe& key : ks) out.emplace_back(key.time * k, key.value);
+        return AnimationCurve::SmoothThrough(out);
+    };
+    auto attack = std::make_shared<AnimationClip>("Attack", 0.62f * k, false);
+    attack->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
+                     keys({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}), {});
+    attack->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
+                     keys({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
+    attack->AddCurve(foreR, AnimatedProperty::LocalEulerAngles,
+                     keys({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
+    attack->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
+                     keys({{0, -25}, {0.16f, -50}, {0.30f, 30}, {0.62f, -25}}), {}, {});
+    attack->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 0.62f * k, -70), {}, {});
+    attack->AddEvent(0.02f * k, "DisableRagdoll");
+    attack->AddEvent(0.30f * k, "AttackCallback");
+    attack->AddEvent(0.60f * k, "EnableRagdoll");
+
+    auto c = std::make_shared<AnimatorController>("CharacterMotion");
+    c->AddBool(Wobbet::RagdollController::ATTACK);
+    c->AddState("Idle", idle);
+    c->AddState("Attack", attack);
+    c->AddTransition("Idle", "Attack").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::If);
+    c->AddTransition("Attack", "Idle")
+        .When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot)
+        .Duration(0.1f);
+    c->Validate();
+    return c;
+}
+
+/// The user's swing.
 std::shared_ptr<const AnimatorController> CharacterController() {
-    static const auto controller = [] {
-        const char* torso = "Torso";
-        const char* armR = "Torso/UpperArm.R";
-        const char* foreR = "Torso/UpperArm.R/LowerArm.R";
-        const char* armL = "Torso/UpperArm.L";
-        const char* foreL = "Torso/UpperArm.L/LowerArm.L";
-        auto idle = std::make_shared<AnimationClip>("Idle", 2.0f, true);
-        idle->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
-                       AnimationCurve::SmoothThrough({{0, 4}, {1, 7}, {2, 4}}), {});
-        idle->AddCurve(armR, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -20}, {1, -25}, {2, -20}}), {}, {});
-        idle->AddCurve(foreR, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
-        idle->AddCurve(armL, AnimatedProperty::LocalEulerAngles, AnimationCurve::SmoothThrough({{0, -25}, {1, -20}, {2, -25}}), {}, {});
-        idle->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 2, -70), {}, {});
-
-        // Wind back, then a hammer blow forward and down; the impact at 0.30 s.
-        auto attack = std::make_shared<AnimationClip>("Attack", 0.62f, false);
-        attack->AddCurve(torso, AnimatedProperty::LocalEulerAngles, {},
-                         AnimationCurve::SmoothThrough({{0, 4}, {0.16f, -8}, {0.30f, 28}, {0.48f, 22}, {0.62f, 4}}), {});
-        attack->AddCurve(armR, AnimatedProperty::LocalEulerAngles,
-                         AnimationCurve::SmoothThrough({{0, -20}, {0.16f, 70}, {0.30f, -80}, {0.46f, -70}, {0.62f, -20}}), {}, {});
-        attack->AddCurve(foreR, AnimatedProperty::LocalEulerAngles,
-                         AnimationCurve::SmoothThrough({{0, -70}, {0.16f, -110}, {0.30f, -5}, {0.46f, -20}, {0.62f, -70}}), {}, {});
-        attack->AddCurve(armL, AnimatedProperty::LocalEulerAngles,
-                         AnimationCurve::SmoothThrough({{0, -25}, {0.16f, -50}, {0.30f, 30}, {0.62f, -25}}), {}, {});
-        attack->AddCurve(foreL, AnimatedProperty::LocalEulerAngles, AnimationCurve::Constant(0, 0.62f, -70), {}, {});
-        attack->AddEvent(0.02f, "DisableRagdoll");
-        attack->AddEvent(0.30f, "AttackCallback");
-        attack->AddEvent(0.60f, "EnableRagdoll");
-
-        auto c = std::make_shared<AnimatorController>("CharacterMotion");
-        c->AddBool(Wobbet::RagdollController::ATTACK);
-        c->AddState("Idle", idle);
-        c->AddState("Attack", attack);
-        c->AddTransition("Idle", "Attack").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::If);
-        c->AddTransition("Attack", "Idle").When(Wobbet::RagdollController::ATTACK, AnimatorConditionMode::IfNot).Duration(0.1f);
-        c->Validate();
-        return c;
-    }();
+    static const auto controller = MakeCharacterController(1.0f);
     return controller;
+}
+
+/// The AI fighters' swing (the boss's slower still): the same blow with a longer wind-up, so a
+/// person who sees it coming has a moment to strike first or step away.
+std::shared_ptr<const AnimatorController> EnemyCharacterController(bool boss) {
+    static const auto enemy = MakeCharacterController(kEnemySwingSlow);
+    static const auto bossSwing = MakeCharacterController(kBossSwingSlow);
+    return boss ? bossSwing : enemy;
 }
 
 // ---- looks ----
@@ -300,13 +328,14 @@ void AddCrown(GameObject& root) {
 }
 
 /// Walk rig, animators, leg and arm followers, the fighter's own fields.
-void AddMotion(GameObject& root, Wobbet::RagdollController& fighter) {
+/// `swing`: the user's (0), an AI fighter's (1) or the boss's (2).
+void AddMotion(GameObject& root, Wobbet::RagdollController& fighter, int swing) {
     GameObject* rig = GameObject::Create("WalkRig", root.transform());
     rig->layer = kFighterLayer;
     auto* foot = rig->AddComponent<engine::Animator>();
     foot->SetController(WalkController());
     auto* character = root.AddComponent<engine::Animator>();
-    character->SetController(CharacterController());
+    character->SetController(swing == 0 ? CharacterController() : EnemyCharacterController(swing == 2));
 
     Bone(root, "UpperLeg.L")->gameObject()->AddComponent<Wobbet::piernasmov>()->invertido = false;
     Bone(root, "UpperLeg.R")->gameObject()->AddComponent<Wobbet::piernasmov>()->invertido = true;
@@ -376,7 +405,7 @@ void AddLabel(GameObject& root, Wobbet::EnemyController& enemy) {
 void BuildPlayer(GameObject& root) {
     auto* player = root.AddComponent<Wobbet::PlayerController>();
     TuneJoints(root);
-    AddMotion(root, *player);
+    AddMotion(root, *player, 0);
     AddBody(root, kPlayerColor);
     player->ragdollColor = kPlayerColor;
     player->identity = AddMarkerRing(root, Color(0.2f, 1.0f, 0.35f, 0.8f), 0.55f);
@@ -387,7 +416,7 @@ void BuildEnemy(GameObject& root, bool boss) {
     auto* enemy = root.AddComponent<Wobbet::EnemyController>();
     enemy->isBoss = boss;
     TuneJoints(root);
-    AddMotion(root, *enemy);
+    AddMotion(root, *enemy, boss ? 2 : 1);
     const Color body = boss ? Color(0.55f, 0.12f, 0.12f, 1) : Color(0.7f, 0.7f, 0.7f, 1);
     AddBody(root, body);
     enemy->ragdollColor = body;
@@ -403,7 +432,8 @@ void BuildEnemy(GameObject& root, bool boss) {
     agent->speed = 0.0f;  // the agent only keeps a destination; physics walks the fighter
     agent->updatePosition = false;
     agent->updateRotation = false;
-    if (boss) enemy->moveVelocity = 2.3f;
+    // AI fighters walk a little slower than the user's (2.6), the boss slower still.
+    enemy->moveVelocity = boss ? 1.8f : 2.2f;
 }
 
 // ---- effects ----

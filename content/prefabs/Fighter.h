@@ -17,7 +17,7 @@ inline constexpr const char* kExplosionBlood = "ExplosionBlood";
 /// Uniform local scale of a fighter's root at the start of a match.
 inline constexpr float kFighterScale = 2.6f;
 /// The boss's scale before its head-start kill.
-inline constexpr float kBossScale = 3.4f;
+inline constexpr float kBossScale = 3.0f;
 /// Height of a fighter's root above the floor it stands on, at kFighterScale: the stand collider's
 /// length (the legs, 0.345 × 2.6 = 0.9 long, just touch the floor).
 inline constexpr float kFighterRootHeight = 0.86f;

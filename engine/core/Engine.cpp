@@ -467,6 +467,7 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
             auto& sib = t->parent()->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
             t->parent_ = nullptr;
+            ++Transform::s_poseGeneration;
         }
     }
     // Children before parents (reverse of the depth-first collection).

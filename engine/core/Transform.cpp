@@ -8,22 +8,39 @@
 namespace engine {
 
 namespace {
-void WorldPose(const Transform* t, Vector3& pos, Quaternion& rot, Vector3& scale) {
-    if (!t->parent()) {
-        pos = t->localPosition();
-        rot = t->localRotation();
-        scale = t->localScale();
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
+}  // namespace
+
+void Transform::WorldPose(Vector3& pos, Quaternion& rot, Vector3& scale) const {
+    // Kept until this transform or one above it is written (or the hierarchy changes): limbs of
+    // one body and the queries after a step ask for the same poses again and again. The same
+    // arithmetic either way, so the answers are the same to the bit.
+    if (poseGeneration_ == s_poseGeneration && hierarchyStamp() <= poseStamp_) {
+        pos = worldPosition_;
+        rot = worldRotation_;
+        scale = worldScale_;
         return;
     }
-    Vector3 pp, ps;
-    Quaternion pr;
-    WorldPose(t->parent(), pp, pr, ps);
-    pos = pp + pr * Vector3::Scale(ps, t->localPosition());
-    rot = pr * t->localRotation();
-    scale = Vector3::Scale(ps, t->localScale());
+    if (!parent_) {
+        pos = localPosition_;
+        rot = localRotation_;
+        scale = localScale_;
+    } else {
+        Vector3 pp, ps;
+        Quaternion pr;
+        parent_->WorldPose(pp, pr, ps);
+        pos = pp + pr * Vector3::Scale(ps, localPosition_);
+        rot = pr * localRotation_;
+        scale = Vector3::Scale(ps, localScale_);
+    }
+    worldPosition_ = pos;
+    worldRotation_ = rot;
+    worldScale_ = scale;
+    poseStamp_ = s_stamp;
+    poseGeneration_ = s_poseGeneration;
 }
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
-}  // namespace
 
 Transform::~Transform() {
     if (writtenSlot_ != 0) s_written[writtenSlot_ - 1] = nullptr;
@@ -64,13 +81,13 @@ void Transform::SetLocalScale(Vector3 s) {
 Vector3 Transform::position() const {
     Vector3 p, s;
     Quaternion r;
-    WorldPose(this, p, r, s);
+    WorldPose(p, r, s);
     return p;
 }
 
 void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
     Vector3 s;
-    WorldPose(this, p, q, s);
+    WorldPose(p, q, s);
 }
 
 Quaternion Transform::rotation() const {
@@ -114,14 +131,14 @@ void Transform::SetForward(Vector3 f) {
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 wp, ws;
     Quaternion wr;
-    WorldPose(this, wp, wr, ws);
+    WorldPose(wp, wr, ws);
     return wp + wr * Vector3::Scale(ws, p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 wp, ws;
     Quaternion wr;
-    WorldPose(this, wp, wr, ws);
+    WorldPose(wp, wr, ws);
     Vector3 l = Quaternion::Inverse(wr) * (p - wp);
     return {SafeDiv(l.x, ws.x), SafeDiv(l.y, ws.y), SafeDiv(l.z, ws.z)};
 }
@@ -132,8 +149,10 @@ void Transform::Translate(Vector3 d, bool worldSpace) {
 
 void Transform::Rotate(Vector3 euler, bool worldSpace) {
     Quaternion q = Quaternion::Euler(euler);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -145,7 +164,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 Matrix4x4 Transform::localToWorldMatrix() const {
     Vector3 wp, ws;
     Quaternion wr;
-    WorldPose(this, wp, wr, ws);
+    WorldPose(wp, wr, ws);
     return Matrix4x4::TRS(wp, wr, ws);
 }
 
@@ -164,6 +183,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     parent_ = p;
     ++s_hierarchyGeneration;
+    ++s_poseGeneration;
     if (p) {
         p->children_.push_back(this);
         // The object joins its new parent's scene, with its whole subtree.

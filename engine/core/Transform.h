@@ -89,6 +89,9 @@ public:
     static std::uint64_t writtenGeneration() { return s_writtenGeneration; }
     /// Changes whenever a transform is re-parented.
     static std::uint64_t hierarchyGeneration() { return s_hierarchyGeneration; }
+    /// World position, rotation and scale in one walk up the hierarchy (position() and the
+    /// point transforms use it; kept between writes).
+    void WorldPose(Vector3& pos, Quaternion& rot, Vector3& scale) const;
     /// Empties the list (a new generation).
     static void ClearWritten();
     /// Drops the entries from index `n` on, keeping the generation: for a system's own writes,
@@ -116,6 +119,13 @@ private:
     void Record();
     std::uint64_t stamp_ = 0;
     std::size_t writtenSlot_ = 0;  // 1 + index in s_written, 0 when not listed
+    // WorldPose's last answer, good while no write at or above this transform came after
+    // poseStamp_ and no transform was re-parented or cut loose since (poseGeneration_).
+    mutable Vector3 worldPosition_, worldScale_;
+    mutable Quaternion worldRotation_;
+    mutable std::uint64_t poseStamp_ = 0;
+    mutable std::uint64_t poseGeneration_ = ~std::uint64_t{0};
+    static inline std::uint64_t s_poseGeneration = 0;
     static inline std::uint64_t s_stamp = 0;
     static inline std::vector<Transform*> s_written;
     static inline std::uint64_t s_writtenGeneration = 0;

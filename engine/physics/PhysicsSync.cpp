@@ -127,7 +127,21 @@ void WorldImpl::DetectTransformChanges() {
 }
 
 void WorldImpl::BuildWatch() {
-    watch_.clear();
+    // Entries (and their lists' room) are kept from the last build where their transform is still
+    // watched, so that a rebuild after a change elsewhere in the hierarchy allocates next to nothing.
+    ++watchBuild_;
+    watched_.clear();
+    auto at = [this](const Transform* t) -> Watch& {
+        Watch& w = watch_[t];
+        if (w.build != watchBuild_) {
+            w.build = watchBuild_;
+            w.bodies.clear();
+            w.children.clear();
+            w.statics.clear();
+            watched_.push_back(t);
+        }
+        return w;
+    };
     auto bit = [](const ColliderState* c) { return 1u << (c->c->gameObject()->layer & 31); };
     for (BodyState* b : writeOrder_) {
         if (!b->active || !b->body) continue;
@@ -135,24 +149,33 @@ void WorldImpl::BuildWatch() {
         for (ColliderState* c : b->parts) b->layerBits |= bit(c);
         for (ColliderState* c : b->triggers) b->layerBits |= bit(c);
         const Transform* t = b->rb->transform();
-        watch_[t].bodies.push_back(b);
+        at(t).bodies.push_back(b);
         for (ColliderState* c : b->parts)
-            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+            if (c->c->transform() != t) at(c->c->transform()).children.emplace_back(b, c);
         for (ColliderState* c : b->triggers)
-            if (c->c->transform() != t) watch_[c->c->transform()].children.emplace_back(b, c);
+            if (c->c->transform() != t) at(c->c->transform()).children.emplace_back(b, c);
     }
     for (auto& c : colliders_)
         if (c->active && c->role == ColliderState::Role::Static) {
             c->layerBit = bit(c.get());
-            watch_[c->c->transform()].statics.push_back(c.get());
+            at(c->c->transform()).statics.push_back(c.get());
         }
     // Their ancestors too (with nothing on them), so that a walk down from a written transform
     // enters only branches that lead somewhere and a write elsewhere (the UI) costs one look-up.
-    std::vector<const Transform*> watched;
-    watched.reserve(watch_.size());
-    for (const auto& [t, w] : watch_) watched.push_back(t);
-    for (const Transform* t : watched)
-        for (const Transform* p = t->parent(); p; p = p->parent()) watch_.try_emplace(p);
+    const std::size_t direct = watched_.size();
+    for (std::size_t i = 0; i < direct; ++i)
+        for (const Transform* p = watched_[i]->parent(); p; p = p->parent()) {
+            // One already in is either an ancestor filed with its own ancestors or a watched
+            // transform whose ancestors are filed in its own turn.
+            auto it = watch_.find(p);
+            if (it != watch_.end() && it->second.build == watchBuild_) break;
+            at(p);
+        }
+    // What is no longer watched goes (its transform may be gone).
+    if (watch_.size() != watched_.size()) {
+        for (auto it = watch_.begin(); it != watch_.end();)
+            it = it->second.build == watchBuild_ ? std::next(it) : watch_.erase(it);
+    }
     watchStale_ = false;
     watchedHierarchy_ = Transform::hierarchyGeneration();
 }

@@ -30,20 +30,44 @@ using namespace physics_detail;
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>(this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Get() { return *Engine::current().GetOrAddSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return *Engine::current().GetOrAddSystem<PhysicsWorld>();
+}
 
-void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity(); }
-void PhysicsWorld::SetGravity(Vector3 g) { impl_->SetGravity(g); }
-int PhysicsWorld::solverIterations() const { return impl_->solverIterations(); }
-void PhysicsWorld::SetSolverIterations(int n) { impl_->SetSolverIterations(n); }
-bool PhysicsWorld::sleepingAllowed() const { return impl_->sleepingAllowed(); }
-void PhysicsWorld::SetSleepingAllowed(bool on) { impl_->SetSleepingAllowed(on); }
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps(); }
-std::size_t PhysicsWorld::touchingPairCount() const { return impl_->touchingPairs(); }
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::OnFixedStep(float dt) {
+    impl_->Step(dt);
+}
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity();
+}
+void PhysicsWorld::SetGravity(Vector3 g) {
+    impl_->SetGravity(g);
+}
+int PhysicsWorld::solverIterations() const {
+    return impl_->solverIterations();
+}
+void PhysicsWorld::SetSolverIterations(int n) {
+    impl_->SetSolverIterations(n);
+}
+bool PhysicsWorld::sleepingAllowed() const {
+    return impl_->sleepingAllowed();
+}
+void PhysicsWorld::SetSleepingAllowed(bool on) {
+    impl_->SetSleepingAllowed(on);
+}
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps();
+}
+std::size_t PhysicsWorld::touchingPairCount() const {
+    return impl_->touchingPairs();
+}
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-PhysicsWorld& PhysicsBehaviour::World() { return PhysicsWorld::Get(); }
+PhysicsWorld& PhysicsBehaviour::World() {
+    return PhysicsWorld::Get();
+}
 
 namespace physics_detail {
 
@@ -58,8 +82,10 @@ public:
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const auto* a = static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        const auto* b = static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        const auto* a =
+            static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        const auto* b =
+            static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!a || !b) return true;
         if (!a->body && !b->body) return false;
         if (a->body == b->body) return false;
@@ -75,7 +101,9 @@ private:
 
 }  // namespace
 
-bool BodyState::dynamic() const { return body && !rb->isKinematic(); }
+bool BodyState::dynamic() const {
+    return body && !rb->isKinematic();
+}
 
 void BodyState::ClearPending() {
     force = torque = accel = angAccel = impulse = angImpulse = dv = dw = btVector3(0, 0, 0);
@@ -85,15 +113,19 @@ void BodyState::ClearPending() {
 btTransform ColliderState::WorldTransform() const {
     switch (role) {
         case Role::Static:
-        case Role::Trigger: return object->getWorldTransform();
+        case Role::Trigger:
+            return object->getWorldTransform();
         case Role::Part:
             if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
             return body->body->getWorldTransform();
-        default: return btTransform::getIdentity();
+        default:
+            return btTransform::getIdentity();
     }
 }
 
-btTransform ShapeWorldTransform(const ColliderState& c) { return c.WorldTransform(); }
+btTransform ShapeWorldTransform(const ColliderState& c) {
+    return c.WorldTransform();
+}
 
 // ------------------------------------------------------------------ set-up
 
@@ -181,9 +213,11 @@ void WorldImpl::SetActive(BodyState* s, bool on) {
     if (s->active == on) return;
     s->active = on;
     if (!on) DestroyBody(*s);
-    // Colliders below may now join another body (or this one).
+    // Colliders below may now join another body (or this one). Joints are the business of their
+    // own two bodies only: this body's were let go with it, and those waiting for it (no
+    // constraint yet) are tried again at every rebuild. Rebuilding the others would take their
+    // rest angle anew from the pose they are in now.
     for (auto& c : colliders_) c->dirty = true;
-    for (auto& j : joints_) j->dirty = true;
     structureDirty_ = true;
     writeOrderDirty_ = true;
 }
@@ -244,8 +278,12 @@ bool WorldImpl::GetIgnoreLayerCollision(int a, int b) const {
     return (layerMasks_[static_cast<size_t>(a)] & (1u << b)) == 0;
 }
 
-int WorldImpl::solverIterations() const { return bw_.world->getSolverInfo().m_numIterations; }
-void WorldImpl::SetSolverIterations(int n) { bw_.world->getSolverInfo().m_numIterations = std::max(1, n); }
+int WorldImpl::solverIterations() const {
+    return bw_.world->getSolverInfo().m_numIterations;
+}
+void WorldImpl::SetSolverIterations(int n) {
+    bw_.world->getSolverInfo().m_numIterations = std::max(1, n);
+}
 
 void WorldImpl::SetSleepingAllowed(bool on) {
     sleepingAllowed_ = on;
@@ -376,7 +414,8 @@ void WorldImpl::Step(float dt) {
     stepping_ = true;
     // Layers may change without a transform write.
     for (auto& c : colliders_) {
-        if (c->active && c->role != ColliderState::Role::None && c->layer != c->c->gameObject()->layer) MarkDirty(c.get());
+        if (c->active && c->role != ColliderState::Role::None && c->layer != c->c->gameObject()->layer)
+            MarkDirty(c.get());
     }
     Sync();
     if (std::fabs(dampingDt_ - dt) > 1e-7f) {

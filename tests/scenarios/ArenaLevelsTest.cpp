@@ -231,12 +231,14 @@ class CouchLevel : public ::testing::TestWithParam<int> {};
 }  // namespace
 
 // Four people played by the autopilot: they join during the intro, and the match ends by the
-// rules for several people (the last person standing, or everyone out).
+// rules for several people (the last person standing, or everyone out). Two bots left on equal
+// terms after the boss can trade blows for minutes before one goes in (Game_4 takes 854 s), so the
+// run may go on for 20 minutes of play; it stops at the results.
 TEST_P(CouchLevel, FourPeopleByTheAutopilotReachAResult) {
     const std::string scene = "Game_" + std::to_string(GetParam());
     const std::string data = scenario::TempDir(scene + "-couch");
     const auto trace = RunUntil({"--headless", "--scene", scene, "--seed", "1", "--autopilot", "--players", "4",
-                                 "--seconds", "600", "--data-dir", data},
+                                 "--seconds", "1200", "--data-dir", data},
                                 [](const Json& l) {
                                     return l.value("ev", "") == "active" && l.value("object", "") == "GameOverPanel" &&
                                            l.value("value", false);

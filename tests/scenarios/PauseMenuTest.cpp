@@ -70,7 +70,8 @@ TEST(PauseMenu, ALongPauseChangesNothingInTheMatchButItsTimes) {
     std::string level;
     int seed = 0;
     for (const auto& [l, sd] : std::vector<std::pair<std::string, int>>{
-             {"Game_2", 2}, {"Game_0", 1}, {"Game_3", 2}, {"Game_5", 1}, {"Game_7", 3}, {"Game_2", 4}, {"Game_4", 5}}) {
+             {"Game_2", 2}, {"Game_0", 1}, {"Game_3", 2}, {"Game_5", 1}, {"Game_7", 3}, {"Game_2", 4}, {"Game_4", 5},
+             {"Game_2", 3}, {"Game_4", 17}, {"Game_0", 12}}) {
         plain = Arena(d, "", 150, l, sd);
         ASSERT_EQ(plain.exitCode, 0) << plain.err;
         const auto m = Milestones(plain);

@@ -48,7 +48,9 @@ struct ProxyInfo {
     bool trigger = false;
 
     ColliderState* Part(int index) const {
-        if (parts) return index >= 0 && index < static_cast<int>(parts->size()) ? (*parts)[static_cast<size_t>(index)] : nullptr;
+        if (parts)
+            return index >= 0 && index < static_cast<int>(parts->size()) ? (*parts)[static_cast<size_t>(index)]
+                                                                         : nullptr;
         return single;
     }
 };
@@ -93,10 +95,10 @@ struct BodyState {
     std::uint64_t stamp = 0;
     int depth = 0;
     bool shapeDirty = true;
-    ReceiverCache receivers;  // of the body's object
+    ReceiverCache receivers;          // of the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
-    bool pending = false;        // a written transform at or above it waits to be looked at
+    bool pending = false;         // a written transform at or above it waits to be looked at
     std::uint32_t layerBits = 0;  // of its colliders, as of the last watch build
     btTransform writtenPose = btTransform::getIdentity();
 
@@ -144,11 +146,11 @@ struct ColliderState {
     double volume = 0;
     bool isTrigger = false;
     ColliderShape lastShape;
-    bool pending = false;        // (static) a written transform at or above it waits to be looked at
-    std::uint32_t layerBit = 0;  // (static) as of the last watch build
-    int queryIndex = -1;  // in the world's query list, while it is current
+    bool pending = false;             // (static) a written transform at or above it waits to be looked at
+    std::uint32_t layerBit = 0;       // (static) as of the last watch build
+    int queryIndex = -1;              // in the world's query list, while it is current
     btDbvtNode* queryLeaf = nullptr;  // in the world's query tree, kept across list rebuilds
-    ReceiverCache receivers;  // of the collider's object
+    ReceiverCache receivers;          // of the collider's object
 
     bool trigger() const { return isTrigger; }
     /// The world pose of the shape (as of the last sync).
@@ -330,8 +332,11 @@ private:
         std::vector<BodyState*> bodies;
         std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
         std::vector<ColliderState*> statics;
+        std::uint64_t build = 0;  // watchBuild_ it was last filled in
     };
     std::unordered_map<const Transform*, Watch> watch_;
+    std::uint64_t watchBuild_ = 0;
+    std::vector<const Transform*> watched_;  // scratch of BuildWatch
     bool watchStale_ = true;
     std::uint64_t watchedHierarchy_ = ~std::uint64_t{0};  // Transform::hierarchyGeneration() it was built at
     bool fullScanPending_ = true;
@@ -345,7 +350,7 @@ private:
     std::vector<ContactPair> pairs_;      // this step, sorted
     std::vector<ContactPair> prevPairs_;  // last step, sorted
     std::vector<ContactEvent> events_;
-    std::vector<ContactEvent> exits_;                    // scratch of DeliverContacts
+    std::vector<ContactEvent> exits_;                  // scratch of DeliverContacts
     std::vector<std::vector<PairPoint>> sparePoints_;  // emptied point lists, kept for their room
     long writePass_ = 0;
 };

@@ -145,6 +145,29 @@ TEST_F(HingeJointTest, AScaleChangeKeepsTheAuthoredAnchors) {
     EXPECT_NEAR(headAfter.magnitude() / headBefore.magnitude(), 2.86f / 2.6f, 0.01f);
 }
 
+TEST_F(HingeJointTest, ABodyComingOrGoingElsewhereLeavesAJointsRestAngleAlone) {
+    // A spring holds the rod at 40 degrees; another body leaving the world (a corpse taken away)
+    // or joining it must not make the rod's present pose its new zero.
+    Physics::SetGravity(Vector3::zero());
+    HingeJoint* hj = Pendulum(Vector3::down(), Vector3::right());
+    hj->SetSpring({30, 3, 40});
+    hj->SetUseSpring(true);
+    Steps(150);
+    ASSERT_NEAR(hj->angle(), 40.0f, 1.5f);
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->SetPosition({5, 0, 0});
+    other->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    other->AddComponent<Rigidbody>();
+    Steps(2);
+    EXPECT_NEAR(hj->angle(), 40.0f, 1.5f) << "after another body came";
+    other->SetActive(false);
+    Steps(2);
+    EXPECT_NEAR(hj->angle(), 40.0f, 1.5f) << "after another body went";
+    other->SetActive(true);
+    Steps(2);
+    EXPECT_NEAR(hj->angle(), 40.0f, 1.5f) << "after it came back";
+}
+
 TEST_F(HingeJointTest, LosingTheConnectedBodyIsSafe) {
     HingeJoint* hj = Pendulum(Vector3::down(), Vector3::right());
     Steps(5);
