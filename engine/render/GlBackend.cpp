@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/render/BlobShadows.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/DynamicBatcher.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ProceduralTextures.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
+#include "engine/render/gl/GlFlatDraws.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/GlTargets.h"
 #include "engine/render/gl/GlTimers.h"
 
@@ -36,41 +40,29 @@ double MsSince(Clock::time_point t0) {
 class GlBackend : public RenderBackend {
 public:
     GlBackend(Window& w, int samples) : window_(w) {
+        // A software rasterizer pays for every full-size copy in CPU time: the picture goes
+        // straight into the window there.
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string r = renderer ? renderer : "";
+        direct_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                  r.find("Software") != std::string::npos;
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         maxSamples_ = std::max(0, static_cast<int>(maxSamples));
         quality_ = RenderQuality::ForTier(QualityTier::High);
         quality_.msaaSamples = std::clamp(samples, 0, maxSamples_);
-        BuildMeshProgram();
         depthProgram_.Build(kDepthVs, kDepthFs);
         skyProgram_.Build(kSkyVs, kSkyFs);
-        particleProgram_.Build(kParticleVs, kParticleFs);
-        program2d_.Build(k2dVs, k2dFs);
         glGenVertexArrays(1, &emptyVao_);
-
-        glGenVertexArrays(1, &dynVao_);
-        glGenBuffers(1, &dynVbo_);
-        glGenBuffers(1, &dynIbo_);
-        glGenVertexArrays(1, &particleVao_);
-        glGenBuffers(1, &particleVbo_);
-        glGenBuffers(1, &particleIbo_);
+        state_.changes = &cost_.stateChanges;
         shadowsOk_ = shadow_.Resize(quality_.shadowMapSize);
         if (!shadowsOk_) Debug::LogWarning("render: shadow map unavailable; drawing without shadows");
-
-        Texture2D::SetReleaseHook([this](std::uint64_t id) { deadTextures_.push_back(id); });
-        Mesh::SetReleaseHook([this](std::uint64_t id) { deadMeshes_.push_back(id); });
     }
 
     ~GlBackend() override {
-        Texture2D::SetReleaseHook(nullptr);
-        Mesh::SetReleaseHook(nullptr);
-        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
-        for (auto& [id, m] : meshes_) FreeMesh(m);
-        GLuint vaos[3] = {emptyVao_, dynVao_, particleVao_};
-        glDeleteVertexArrays(3, vaos);
-        GLuint bufs[4] = {dynVbo_, dynIbo_, particleVbo_, particleIbo_};
-        glDeleteBuffers(4, bufs);
-        for (Program* p : {&meshProgram_, &depthProgram_, &skyProgram_, &particleProgram_, &program2d_}) p->Release();
+        glDeleteVertexArrays(1, &emptyVao_);
+        for (Program& p : meshPrograms_) p.Release();
+        for (Program* p : {&depthProgram_, &skyProgram_}) p->Release();
     }
 
     const char* name() const override { return "gl"; }
@@ -81,25 +73,20 @@ public:
         q.sceneScale = std::clamp(q.sceneScale, 0.25f, 1.0f);
         q.shadowMapSize = std::clamp(q.shadowMapSize, 256, 4096);
         if (q == quality_) return;
-        const bool relight = q.cheapLighting != quality_.cheapLighting;
         const bool reshadow = q.shadowMapSize != quality_.shadowMapSize;
         quality_ = q;
-        if (relight) BuildMeshProgram();
         if (reshadow) shadowsOk_ = shadow_.Resize(quality_.shadowMapSize);
         targets_.Invalidate();
-        curProgram_ = 0;
+        state_.Reset();
     }
     const RenderQuality& quality() const override { return quality_; }
     const FrameCost& lastCost() const override { return cost_; }
 
     void Render(const RenderFrame& f) override {
-        FreeDead();
+        res_.FreeDead();
         cost_ = FrameCost{};
         timers_.BeginFrame(cost_);
-        curProgram_ = 0;
-        curTex0_ = 0;
-        cullOn_ = -1;
-        frontFace_ = 0;
+        state_.Reset();
         const Vector2 d = window_.drawableSize();
         drawW_ = static_cast<int>(d.x);
         drawH_ = static_cast<int>(d.y);
@@ -108,7 +95,7 @@ public:
         screenH_ = static_cast<float>(f.screenHeight);
 
         if (drawW_ <= 0 || drawH_ <= 0) return;  // minimised
-        targets_.Ensure(drawW_, drawH_, quality_.msaaSamples, quality_.sceneScale);
+        targets_.Ensure(drawW_, drawH_, quality_.msaaSamples, quality_.SceneScaleFor(drawW_, drawH_), direct_);
         const bool scaled = targets_.sceneFbo() != targets_.drawFbo();
         BindTarget(targets_.sceneFbo(), targets_.sceneScale());
         glDisable(GL_SCISSOR_TEST);
@@ -125,6 +112,10 @@ public:
         for (auto it = batchers_.begin(); it != batchers_.end();) {
             const bool used = std::any_of(f.passes.begin(), f.passes.end(),
                                           [&](const CameraPass& p) { return p.camera == it->first; });
+            if (!used) {
+                movers_.erase(it->first);
+                blobShadows_.erase(it->first);
+            }
             it = used ? std::next(it) : batchers_.erase(it);
         }
         if (scaled) {
@@ -144,13 +135,21 @@ public:
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.imageFbo());
             glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        RepaintLast();
+        if (targets_.direct())
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        else
+            RepaintLast();
     }
 
     bool RepaintLast() override {
         const int w = targets_.width(), h = targets_.height();
-        if (!targets_.imageFbo() || w <= 0 || h <= 0) return false;
+        if (!targets_.ready() || w <= 0 || h <= 0) return false;
         const Vector2 d = window_.drawableSize();
+        if (targets_.direct()) {
+            // The software rasterizer keeps the back buffer over a swap: the last picture is still
+            // there unless the window changed size.
+            return static_cast<int>(d.x) == w && static_cast<int>(d.y) == h;
+        }
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.imageFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -166,10 +165,10 @@ public:
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) override {
         w = targets_.width();
         h = targets_.height();
-        if (!targets_.imageFbo() || w <= 0 || h <= 0) return false;
+        if (!targets_.ready() || w <= 0 || h <= 0) return false;
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.imageFbo());
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(targets_.direct() ? GL_BACK : GL_COLOR_ATTACHMENT0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         // GL rows run upwards; image files start at the top.
@@ -183,10 +182,37 @@ public:
     }
 
 private:
-    void BuildMeshProgram() {
-        meshProgram_.Release();
-        const std::string fs = MeshFs(quality_.cheapLighting);
-        meshProgram_.Build(kMeshVs, fs.c_str());
+    /// The mesh program with `features` (MeshFeature bits), built when first wanted, bound, with
+    /// the pass's uniforms set on it.
+    Program& UseMeshProgram(int features) {
+        Program& p = meshPrograms_[features];
+        if (!p.id) {
+            const std::string fs = MeshFs(features);
+            p.Build(kMeshVs, fs.c_str());
+            meshStamp_[features] = 0;
+        }
+        UseProgram(p);
+        if (features != meshFeatures_) {
+            meshFeatures_ = features;
+            lastDrawMaterial_ = {};  // uniforms belong to the program
+        }
+        if (meshStamp_[features] != passStamp_) {
+            meshStamp_[features] = passStamp_;
+            const MeshPassUniforms& u = passUniforms_;
+            p.Set("uViewProj", u.viewProj);
+            p.Set("uLightViewProj", u.lightViewProj);
+            p.Set("uShadowTexel", u.shadowTexel);
+            p.Set("uLightDir", u.lightDir);
+            p.SetRgb("uLightColor", u.sun);
+            p.Set("uShadowStrength", u.shadowStrength);
+            p.SetRgb("uAmbSky", u.ambSky);
+            p.SetRgb("uAmbEquator", u.ambEquator);
+            p.SetRgb("uAmbGround", u.ambGround);
+            p.Set("uEye", u.eye);
+            p.Set("uTex", 0);
+            p.Set("uShadowMap", 1);
+        }
+        return p;
     }
 
     // --- state, with redundant changes skipped and real ones counted
@@ -197,35 +223,10 @@ private:
         targetScale_ = pixelScale;
         ++cost_.stateChanges;
     }
-    void UseProgram(Program& p) {
-        if (curProgram_ == p.id) return;
-        glUseProgram(p.id);
-        curProgram_ = p.id;
-        ++cost_.stateChanges;
-    }
-    void BindTexture0(GLuint id) {
-        if (curTex0_ == id) return;
-        glBindTexture(GL_TEXTURE_2D, id);
-        curTex0_ = id;
-        ++cost_.stateChanges;
-    }
-    void SetCull(bool on) {
-        if (cullOn_ == static_cast<int>(on)) return;
-        if (on) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        cullOn_ = on;
-        ++cost_.stateChanges;
-    }
-    void SetFrontFace(GLenum face) {
-        if (frontFace_ == face) return;
-        glFrontFace(face);
-        frontFace_ = face;
-        ++cost_.stateChanges;
-    }
+    void UseProgram(const Program& p) { state_.UseProgram(p); }
+    void SetCull(bool on) { state_.SetCull(on); }
+    void SetFrontFace(GLenum face) { state_.SetFrontFace(face); }
+    static GLenum FrontFace(const Matrix4x4& model) { return GlState::FrontFaceOf(model); }
 
     // Logical screen rect -> device pixels of the bound target.
     void SetViewportAndScissor(const Rect& r) {
@@ -239,96 +240,8 @@ private:
         glScissor(x, y, std::max(0, w), std::max(0, h));
     }
 
-    void FreeMesh(GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
-
-    void FreeDead() {
-        for (std::uint64_t id : deadTextures_) {
-            auto it = textures_.find(id);
-            if (it != textures_.end()) {
-                glDeleteTextures(1, &it->second.id);
-                textures_.erase(it);
-            }
-        }
-        deadTextures_.clear();
-        for (std::uint64_t id : deadMeshes_) {
-            auto it = meshes_.find(id);
-            if (it != meshes_.end()) {
-                FreeMesh(it->second);
-                meshes_.erase(it);
-            }
-        }
-        deadMeshes_.clear();
-    }
-
-    /// The GL texture of `t` (white when null), uploaded if it changed, bound on unit 0.
     GLuint TextureFor(const Texture2D* t) {
-        if (!t) t = Texture2D::White().get();
-        GpuTexture& g = textures_[t->id()];
-        if (g.id == 0) glGenTextures(1, &g.id);
-        BindTexture0(g.id);
-        if (g.version != t->version()) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (g.width != t->width() || g.height != t->height()) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             t->pixels().data());
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                                t->pixels().data());
-            }
-            g.width = t->width();
-            g.height = t->height();
-            const bool point = t->filterMode == FilterMode::Point;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-            const GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            if (!point) glGenerateMipmap(GL_TEXTURE_2D);
-            g.version = t->version();
-        }
-        return g.id;
-    }
-
-    GpuMesh* MeshFor(const Mesh* m) {
-        if (!m || m->vertices.empty() || m->triangles.empty()) return nullptr;
-        GpuMesh& g = meshes_[m->id()];
-        if (g.version == m->version()) return &g;
-        if (g.vao == 0) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-        }
-        std::vector<MeshVertex> verts(m->vertices.size());
-        for (std::size_t i = 0; i < verts.size(); ++i) {
-            MeshVertex& v = verts[i];
-            const Vector3 p = m->vertices[i];
-            const Vector3 n = i < m->normals.size() ? m->normals[i] : Vector3::up();
-            const Vector2 uv = i < m->uvs.size() ? m->uvs[i] : Vector2();
-            const Color32 c = i < m->colors.size() ? m->colors[i] : Color32(255, 255, 255, 255);
-            v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
-        }
-        // Indices past the vertex list would read out of bounds: drop those triangles.
-        std::vector<std::uint32_t> idx;
-        idx.reserve(m->triangles.size());
-        for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
-            if (m->triangles[i] < verts.size() && m->triangles[i + 1] < verts.size() &&
-                m->triangles[i + 2] < verts.size()) {
-                idx.insert(idx.end(), {m->triangles[i], m->triangles[i + 1], m->triangles[i + 2]});
-            }
-        }
-        UploadGeometry(g.vao, g.vbo, g.ibo, verts, idx, GL_STATIC_DRAW);
-        VertexAttribute(0, 3, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, pos));
-        VertexAttribute(1, 3, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        VertexAttribute(2, 2, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        VertexAttribute(3, 4, GL_UNSIGNED_BYTE, sizeof(MeshVertex), offsetof(MeshVertex, color));
-        glBindVertexArray(0);
-        g.count = static_cast<GLsizei>(idx.size());
-        g.version = m->version();
-        return &g;
+        return res_.TextureFor(t, state_.tex0, cost_.stateChanges, quality_.oneLevelTextures);
     }
 
     void DrawShadowMap(const std::vector<DrawCall>& opaque, const Matrix4x4& lightVP) {
@@ -342,15 +255,18 @@ private:
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        SetCull(false);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         UseProgram(depthProgram_);
         depthProgram_.Set("uLightViewProj", lightVP);
         for (const DrawCall& d : opaque) {
             if (!d.castShadows) continue;
-            GpuMesh* g = MeshFor(d.mesh);
+            GpuMesh* g = res_.MeshFor(d.mesh);
             if (!g) continue;
+            // Faces turned away from the light lie behind the ones turned to it: culling them
+            // leaves the same depths at half the work.
+            SetCull(!d.material || !d.material->doubleSided);
+            SetFrontFace(FrontFace(d.model));
             depthProgram_.Set("uModel", d.model);
             glBindVertexArray(g->vao);
             glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
@@ -362,11 +278,44 @@ private:
         cost_.cpuMs[FrameCost::Shadow] += MsSince(t0);
     }
 
+    /// Nearest to the eye first, so that the depth test hides what lies behind before it is
+    /// shaded (the sea under an island, the floor under a fighter). The distance is the eye's to
+    /// the draw's world-space box; the order of equally near draws is kept.
+    void SortNearFirst(std::vector<DrawCall>& draws, Vector3 eye) {
+        order_.clear();
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const GpuMesh* g = res_.MeshFor(draws[i].mesh);
+            float dist = 0;
+            if (g) {
+                const Matrix4x4& m = draws[i].model;
+                const Vector3 c = m.MultiplyPoint3x4(g->bounds.center), e = g->bounds.extents;
+                // The world box of the transformed local box: |M| times the extents.
+                const Vector3 we(std::fabs(m.m[0]) * e.x + std::fabs(m.m[4]) * e.y + std::fabs(m.m[8]) * e.z,
+                                 std::fabs(m.m[1]) * e.x + std::fabs(m.m[5]) * e.y + std::fabs(m.m[9]) * e.z,
+                                 std::fabs(m.m[2]) * e.x + std::fabs(m.m[6]) * e.y + std::fabs(m.m[10]) * e.z);
+                const Vector3 out(std::max(0.0f, std::fabs(eye.x - c.x) - we.x),
+                                  std::max(0.0f, std::fabs(eye.y - c.y) - we.y),
+                                  std::max(0.0f, std::fabs(eye.z - c.z) - we.z));
+                dist = out.sqrMagnitude();
+            }
+            order_.emplace_back(dist, i);
+        }
+        std::stable_sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        sorted_.clear();
+        for (const auto& [dist, i] : order_) sorted_.push_back(draws[i]);
+        draws.swap(sorted_);
+    }
+
     void DrawPass(const RenderFrame& f, const CameraPass& pass) {
         Matrix4x4 lightVP;
-        const bool shadows = shadowsOk_ && FitShadow(f.light, pass, shadow_.size(), lightVP);
+        const bool shadows = !quality_.blobShadows && shadowsOk_ && FitShadow(f.light, pass, shadow_.size(), lightVP);
         opaque_ = pass.opaque;
         cost_.batchedDraws += batchers_[pass.camera].Process(opaque_);
+        blobs_.clear();
+        if (quality_.blobShadows && f.light.present && f.light.shadows && f.light.shadowStrength > 0)
+            blobShadows_[pass.camera].Collect(opaque_, blobs_);
+        cost_.batchedDraws += movers_[pass.camera].Process(opaque_, quality_.lowDetailMeshes);
+        SortNearFirst(opaque_, pass.position);
         if (shadows) DrawShadowMap(opaque_, lightVP);
 
         const auto t0 = Clock::now();
@@ -374,16 +323,8 @@ private:
         SetViewportAndScissor(pass.pixelRect);
         glDepthMask(GL_TRUE);
         switch (pass.clearFlags) {
-            case CameraClearFlags::Skybox:
+            case CameraClearFlags::Skybox:  // the sky goes in after the opaque meshes
                 glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                UseProgram(skyProgram_);
-                skyProgram_.SetRgb("uTop", f.skyTop);
-                skyProgram_.SetRgb("uHorizon", f.skyHorizon);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++cost_.drawCalls;
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
@@ -399,30 +340,40 @@ private:
         const Matrix4x4 viewProj = pass.projection * pass.view;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        UseProgram(meshProgram_);
-        Program& p = meshProgram_;
-        p.Set("uViewProj", viewProj);
-        p.Set("uLightViewProj", lightVP);
-        p.Set("uHasShadows", shadows ? 1 : 0);
-        p.Set("uShadowTexel", 1.0f / static_cast<float>(shadow_.size()));
-        p.Set("uLightDir", f.light.present ? f.light.direction.normalized() : Vector3(0, -1, 0));
-        const Color sun = f.light.present ? f.light.color * f.light.intensity : Color(0, 0, 0, 1);
-        p.SetRgb("uLightColor", sun);
-        p.Set("uShadowStrength", f.light.shadowStrength);
-        p.SetRgb("uAmbSky", f.ambientSky);
-        p.SetRgb("uAmbEquator", f.ambientEquator);
-        p.SetRgb("uAmbGround", f.ambientGround);
-        p.Set("uEye", pass.position);
-        p.Set("uTex", 0);
-        p.Set("uShadowMap", 1);
+        ++passStamp_;
+        shadowsInPass_ = shadows;
+        MeshPassUniforms& u = passUniforms_;
+        u.viewProj = viewProj;
+        u.lightViewProj = lightVP;
+        u.shadowTexel = 1.0f / static_cast<float>(shadow_.size());
+        u.lightDir = f.light.present ? f.light.direction.normalized() : Vector3(0, -1, 0);
+        u.sun = f.light.present ? f.light.color * f.light.intensity : Color(0, 0, 0, 1);
+        u.shadowStrength = f.light.shadowStrength;
+        u.ambSky = f.ambientSky;
+        u.ambEquator = f.ambientEquator;
+        u.ambGround = f.ambientGround;
+        u.eye = pass.position;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_.texture());
         glActiveTexture(GL_TEXTURE0);
         lastDrawMaterial_ = {};
+        meshFeatures_ = -1;
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const DrawCall& d : opaque_) DrawMesh(d);
+        for (const DrawCall& d : opaque_) DrawMesh(d, true);
+        if (pass.clearFlags == CameraClearFlags::Skybox) {
+            // Behind everything (depth 1): only the pixels nothing covered are shaded.
+            glDepthMask(GL_FALSE);
+            SetCull(false);
+            UseProgram(skyProgram_);
+            skyProgram_.SetRgb("uTop", f.skyTop);
+            skyProgram_.SetRgb("uHorizon", f.skyHorizon);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++cost_.drawCalls;
+            glDepthMask(GL_TRUE);
+        }
         timers_.End();
         cost_.cpuMs[FrameCost::Opaque] += MsSince(t0);
 
@@ -431,9 +382,10 @@ private:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawCall& d : pass.transparent) DrawMesh(d);
+        for (const DrawCall& d : blobs_) DrawMesh(d, false);
+        for (const DrawCall& d : pass.transparent) DrawMesh(d, false);
 
-        DrawParticles(pass, viewProj);
+        cost_.drawCalls += flat_.Particles(pass, viewProj, state_, res_, quality_.oneLevelTextures);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         SetCull(false);
@@ -447,36 +399,49 @@ private:
         const Texture2D* texture = nullptr;
         Color tint;
         Vector4 uv;
-        bool receiveShadows = false;
         bool operator==(const DrawMaterial& o) const {
             return material == o.material && texture == o.texture && tint == o.tint && uv.x == o.uv.x &&
-                   uv.y == o.uv.y && uv.z == o.uv.z && uv.w == o.uv.w && receiveShadows == o.receiveShadows;
+                   uv.y == o.uv.y && uv.z == o.uv.z && uv.w == o.uv.w;
         }
     };
 
-    void DrawMesh(const DrawCall& d) {
-        GpuMesh* g = MeshFor(d.mesh);
+    /// The program variant a draw needs: no texture lookup for untextured materials, and in the
+    /// opaque pass no discarding where no pixel can be clear, so the depth test runs first.
+    int FeaturesOf(const DrawCall& d, const GpuMesh& g, const Texture2D* tex, bool opaquePass) const {
+        const Material& m = *d.material;
+        if (!m.lit()) {
+            int f = kMeshUnlit;
+            if (tex) f |= kMeshTextured | kMeshClip;
+            if (!opaquePass || m.HasProperty("_Horizontal") || (m.color * d.tint).a * g.minAlpha <= 0.002f * 255)
+                f |= kMeshClip;
+            return f;
+        }
+        int f = quality_.cheapLighting ? kMeshCheap : 0;
+        if (shadowsInPass_ && d.receiveShadows) f |= kMeshShadowed;
+        if (tex) f |= kMeshTextured | kMeshClip;
+        if (!opaquePass || m.HasProperty("_Horizontal") || (m.color * d.tint).a * g.minAlpha <= 0.002f * 255)
+            f |= kMeshClip;
+        return f;
+    }
+
+    void DrawMesh(const DrawCall& d, bool opaquePass) {
+        GpuMesh* g = res_.MeshFor(d.mesh);
         if (!g || !d.material) return;
         const Material& m = *d.material;
-        Program& p = meshProgram_;
+        const Texture2D* tex = d.texture ? d.texture : m.mainTexture.get();
+        if (tex == Texture2D::White().get()) tex = nullptr;
+        Program& p = UseMeshProgram(FeaturesOf(d, *g, tex, opaquePass));
         SetCull(!m.doubleSided);
-        // A mirrored transform turns the winding inside out. Front faces wind clockwise in our
-        // world; the view's z flip keeps that on screen.
-        const float* a = d.model.m;
-        const float det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
-                          a[8] * (a[1] * a[6] - a[5] * a[2]);
-        SetFrontFace(det < 0 ? GL_CCW : GL_CW);
+        SetFrontFace(FrontFace(d.model));
         p.Set("uModel", d.model);
         float nm[9];
         NormalMatrix(d.model, nm);
         glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, nm);
-        const DrawMaterial dm{&m, d.texture, d.tint, d.uvTransform, d.receiveShadows};
+        const DrawMaterial dm{&m, d.texture, d.tint, d.uvTransform};
         // Material values can change between frames but not within one: the same material with
         // the same per-draw inputs needs no new uniforms.
         if (!(dm == lastDrawMaterial_)) {
             p.Set("uColor", m.color * d.tint);
-            p.Set("uLit", m.lit() ? 1 : 0);
-            p.Set("uReceiveShadows", d.receiveShadows ? 1 : 0);
             p.Set("uGloss", Mathf::Clamp01(m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.2f));
             p.Set("uFill", m.HasProperty("_Horizontal") ? m.GetFloat("_Horizontal") : 2.0f);
             p.Set("uEmission", Mathf::Clamp01(m.GetFloat("_Emission")));
@@ -489,97 +454,19 @@ private:
             lastDrawMaterial_ = dm;
             ++cost_.stateChanges;
         }
-        TextureFor(d.texture ? d.texture : m.mainTexture.get());
+        if (tex) TextureFor(tex);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++cost_.drawCalls;
-    }
-
-    void DrawParticles(const CameraPass& pass, const Matrix4x4& viewProj) {
-        if (pass.particles.empty()) return;
-        // Camera right and up in world space: the first two rows of the view rotation.
-        const Vector3 right(pass.view.at(0, 0), pass.view.at(0, 1), pass.view.at(0, 2));
-        const Vector3 up(pass.view.at(1, 0), pass.view.at(1, 1), pass.view.at(1, 2));
-        UseProgram(particleProgram_);
-        particleProgram_.Set("uViewProj", viewProj);
-        particleProgram_.Set("uTex", 0);
-        SetCull(false);
-        glDepthMask(GL_FALSE);
-        for (const ParticleDraw& pd : pass.particles) {
-            if (pd.particles.empty()) continue;
-            particleVerts_.clear();
-            particleIdx_.clear();
-            for (const Billboard& b : pd.particles) {
-                const float h = b.size * 0.5f;
-                const float a = b.rotation * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
-                const Vector3 r = (right * c + up * s) * h, u = (up * c - right * s) * h;
-                const Vector3 corners[4] = {b.position - r - u, b.position - r + u, b.position + r + u,
-                                            b.position + r - u};
-                const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-                const auto base = static_cast<std::uint32_t>(particleVerts_.size());
-                for (int k = 0; k < 4; ++k) {
-                    particleVerts_.push_back({{corners[k].x, corners[k].y, corners[k].z},
-                                              {uvs[k][0], uvs[k][1]},
-                                              {b.color.r, b.color.g, b.color.b, b.color.a}});
-                }
-                particleIdx_.insert(particleIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            }
-            UploadGeometry(particleVao_, particleVbo_, particleIbo_, particleVerts_, particleIdx_, GL_STREAM_DRAW);
-            VertexAttribute(0, 3, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, pos));
-            VertexAttribute(1, 2, GL_FLOAT, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
-            VertexAttribute(2, 4, GL_UNSIGNED_BYTE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
-            glEnable(GL_BLEND);
-            if (pd.additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            TextureFor(pd.texture ? pd.texture : ProceduralTextures::SoftDot().get());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIdx_.size()), GL_UNSIGNED_INT, nullptr);
-            ++cost_.drawCalls;
-        }
-        glBindVertexArray(0);
     }
 
     void Draw2D(const DrawList2D& list) {
         if (list.commands().empty()) return;
         const auto t0 = Clock::now();
         timers_.Begin(FrameCost::Ui);
-        const Rect full(0, 0, screenW_, screenH_);
-        SetViewportAndScissor(full);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        SetCull(false);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        UseProgram(program2d_);
-        program2d_.Set("uScreen", Vector2(screenW_, screenH_));
-        program2d_.Set("uTex", 0);
-        UploadGeometry(dynVao_, dynVbo_, dynIbo_, list.vertices(), list.indices(), GL_STREAM_DRAW);
-        VertexAttribute(0, 2, GL_FLOAT, sizeof(Vertex2D), offsetof(Vertex2D, position));
-        VertexAttribute(1, 2, GL_FLOAT, sizeof(Vertex2D), offsetof(Vertex2D, uv));
-        VertexAttribute(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex2D), offsetof(Vertex2D, color));
-        int mode = -1;
-        float threshold = -1;
-        for (const DrawCommand2D& c : list.commands()) {
-            if (c.indexCount == 0) continue;
-            const Rect clip = c.clipped ? IntersectRects(c.clip, full) : full;
-            if (clip.width <= 0 || clip.height <= 0) continue;
-            const int x0 = static_cast<int>(std::floor(viewport_.x + clip.x * scale_));
-            const int y0 = static_cast<int>(std::floor(viewport_.y + clip.y * scale_));
-            const int x1 = static_cast<int>(std::ceil(viewport_.x + clip.xMax() * scale_));
-            const int y1 = static_cast<int>(std::ceil(viewport_.y + clip.yMax() * scale_));
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-            const int m = c.mode == DrawMode2D::DistanceField ? 1 : 0;
-            if (m != mode) program2d_.Set("uMode", mode = m);
-            if (c.threshold != threshold) program2d_.Set("uThreshold", threshold = c.threshold);
-            TextureFor(c.texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * 4));
-            ++cost_.drawCalls;
-        }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        SetViewportAndScissor(Rect(0, 0, screenW_, screenH_));
+        cost_.drawCalls +=
+            flat_.Ui(list, Vector2(screenW_, screenH_), viewport_, scale_, state_, res_, quality_.oneLevelTextures);
         timers_.End();
         cost_.cpuMs[FrameCost::Ui] += MsSince(t0);
     }
@@ -587,25 +474,38 @@ private:
     Window& window_;
     RenderQuality quality_;
     int maxSamples_ = 0;
-    Program meshProgram_, depthProgram_, skyProgram_, particleProgram_, program2d_;
-    GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+    /// The frame's values every mesh program variant gets once per camera pass.
+    struct MeshPassUniforms {
+        Matrix4x4 viewProj, lightViewProj;
+        float shadowTexel = 0, shadowStrength = 0;
+        Vector3 lightDir, eye;
+        Color sun, ambSky, ambEquator, ambGround;
+    };
+    Program meshPrograms_[kMeshVariants];
+    int meshStamp_[kMeshVariants] = {};
+    int passStamp_ = 0, meshFeatures_ = -1;
+    bool shadowsInPass_ = false;
+    MeshPassUniforms passUniforms_;
+    Program depthProgram_, skyProgram_;
+    GlResources res_;
+    GlFlatDraws flat_;
+    GlState state_;
+    GLuint emptyVao_ = 0;
     GlShadowMap shadow_;
     GlTargets targets_;
     GlTimers timers_;
-    bool shadowsOk_ = false;
+    bool shadowsOk_ = false, direct_ = false;
     FrameCost cost_;
-    GLuint currentFbo_ = 0, curProgram_ = 0, curTex0_ = 0;
-    GLenum frontFace_ = 0;
-    int cullOn_ = -1;
+    GLuint currentFbo_ = 0;
     float targetScale_ = 1;
     DrawMaterial lastDrawMaterial_;
     std::unordered_map<const Camera*, StaticBatcher> batchers_;
     std::vector<DrawCall> opaque_;
-    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
-    std::unordered_map<std::uint64_t, GpuTexture> textures_;
-    std::vector<std::uint64_t> deadTextures_, deadMeshes_;
-    std::vector<ParticleVertex> particleVerts_;
-    std::vector<std::uint32_t> particleIdx_;
+    std::unordered_map<const Camera*, DynamicBatcher> movers_;
+    std::vector<std::pair<float, std::size_t>> order_;
+    std::vector<DrawCall> sorted_;
+    std::unordered_map<const Camera*, BlobShadows> blobShadows_;
+    std::vector<DrawCall> blobs_;
     int drawW_ = 0, drawH_ = 0;
     Rect viewport_;
     float screenW_ = 0, screenH_ = 0, scale_ = 1;

@@ -67,7 +67,9 @@ Mesh::Mesh() : id_(g_nextMeshId++) {}
 Mesh::~Mesh() {
     if (auto& hook = releaseHook()) hook(id_);
 }
-void Mesh::SetReleaseHook(std::function<void(std::uint64_t)> hook) { releaseHook() = std::move(hook); }
+void Mesh::SetReleaseHook(std::function<void(std::uint64_t)> hook) {
+    releaseHook() = std::move(hook);
+}
 
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3::zero());
@@ -90,7 +92,8 @@ void Mesh::OrientTriangles() {
         const std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
         const Vector3 cross = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-        if (Vector3::Dot(cross, normals[a] + normals[b] + normals[c]) < 0) std::swap(triangles[i + 1], triangles[i + 2]);
+        if (Vector3::Dot(cross, normals[a] + normals[b] + normals[c]) < 0)
+            std::swap(triangles[i + 1], triangles[i + 2]);
     }
     ++version_;
 }
@@ -108,7 +111,8 @@ Bounds Mesh::bounds() const {
 std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {
     auto m = std::make_shared<Mesh>();
     const Vector3 h = size * 0.5f;
-    const Vector3 axes[6] = {Vector3::right(), Vector3::left(), Vector3::up(), Vector3::down(), Vector3::forward(), Vector3::back()};
+    const Vector3 axes[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
+                             Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (const Vector3& n : axes) {
         // Two tangents spanning the face.
         const Vector3 t = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
@@ -126,7 +130,8 @@ std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {
     return Finish(m, "Box");
 }
 
-std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+namespace {
+std::shared_ptr<Mesh> SphereShape(float radius, int segments, int rings) {
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     auto m = std::make_shared<Mesh>();
@@ -140,7 +145,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     return Finish(m, "Sphere");
 }
 
-std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
+std::shared_ptr<Mesh> CapsuleShape(float radius, float height, int segments, int capRings) {
     segments = std::max(3, segments);
     capRings = std::max(2, capRings);
     height = std::max(height, 2.0f * radius);
@@ -160,7 +165,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     return Finish(m, "Capsule");
 }
 
-std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> CylinderShape(float radius, float height, int segments) {
     segments = std::max(3, segments);
     auto m = std::make_shared<Mesh>();
     const float h = height * 0.5f;
@@ -168,6 +173,31 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Fan(*m, radius, h, true, segments);
     Fan(*m, radius, -h, false, segments);
     return Finish(m, "Cylinder");
+}
+
+}  // namespace
+
+// The round shapes come with a stand-in of about a quarter of the triangles for the cheap tiers.
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+    auto m = SphereShape(radius, segments, rings);
+    if (segments > 6 || rings > 4)
+        m->lowDetail =
+            SphereShape(radius, std::min(segments, std::max(6, segments / 2)), std::min(rings, std::max(4, rings / 2)));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
+    auto m = CapsuleShape(radius, height, segments, capRings);
+    if (segments > 6 || capRings > 2)
+        m->lowDetail = CapsuleShape(radius, height, std::min(segments, std::max(6, segments / 2)),
+                                    std::min(capRings, std::max(2, capRings / 2)));
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+    auto m = CylinderShape(radius, height, segments);
+    if (segments > 8) m->lowDetail = CylinderShape(radius, height, std::max(8, segments / 2));
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float size, int divisions) {

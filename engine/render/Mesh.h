@@ -26,8 +26,11 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
-    std::vector<Color32> colors;        ///< empty: white
+    std::vector<Color32> colors;  ///< empty: white
     std::vector<std::uint32_t> triangles;
+    /// A lighter stand-in for this shape (far fewer triangles), drawn instead of it at the cheap
+    /// picture-quality tiers; null when there is none. The round procedural shapes make one.
+    std::shared_ptr<Mesh> lowDetail;
 
     /// Recomputes smooth normals from the triangles.
     void RecalculateNormals();

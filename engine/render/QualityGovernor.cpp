@@ -50,7 +50,8 @@ bool QualityGovernor::OnFrame(double now, double interval, double work) {
     windowStart_ = now;
 
     const int t = static_cast<int>(tier_);
-    if (medInterval > budget * settings_.slowFactor && t > static_cast<int>(QualityTier::Lowest)) {
+    const bool slow = medInterval > budget * settings_.slowFactor || medWork > budget * settings_.busyFactor;
+    if (slow && t > static_cast<int>(QualityTier::Lowest)) {
         const int steps = medInterval > budget * settings_.farTooSlow ? 2 : 1;
         Change(static_cast<QualityTier>(std::max(static_cast<int>(QualityTier::Lowest), t - steps)), now);
         return true;

@@ -17,6 +17,10 @@ struct QualityGovernorSettings {
     double slowFactor = 1.12;
     /// ...two tiers at once when it is above the budget times this (far too slow to wait a step).
     double farTooSlow = 2.5;
+    /// A window whose median work is above the budget times this steps down as well: frames that
+    /// only just make the rate (or just miss it, inside `slowFactor`) leave no room for a busy
+    /// moment. Work, not the interval, so that waiting for the display never counts.
+    double busyFactor = 0.95;
     /// Frames whose median work is below the budget times this leave room for the tier above...
     double headroom = 0.5;
     /// ...once they have done so for this long.

@@ -1,5 +1,8 @@
 #include "engine/render/RenderQuality.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 RenderQuality RenderQuality::ForTier(QualityTier tier) {
@@ -15,16 +18,30 @@ RenderQuality RenderQuality::ForTier(QualityTier tier) {
             q.msaaSamples = 0;
             q.shadowMapSize = 1024;
             q.cheapLighting = true;
+            q.lowDetailMeshes = true;
+            q.oneLevelTextures = true;
             q.sceneScale = 0.75f;
+            q.maxScenePixels = 300000;  // 0.75 of a 540x960 window, 0.57 of 1280x720
             break;
         case QualityTier::Lowest:
             q.msaaSamples = 0;
             q.shadowMapSize = 512;
             q.cheapLighting = true;
+            q.lowDetailMeshes = true;
+            q.oneLevelTextures = true;
+            q.blobShadows = true;
             q.sceneScale = 0.5f;
+            q.maxScenePixels = 150000;
             break;
     }
     return q;
+}
+
+float RenderQuality::SceneScaleFor(int width, int height) const {
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    if (maxScenePixels <= 0 || pixels <= 0) return sceneScale;
+    const double fit = std::sqrt(static_cast<double>(maxScenePixels) / pixels);
+    return std::min(sceneScale, static_cast<float>(std::max(0.25, fit)));
 }
 
 QualityTier TierOf(QualityMode mode) {

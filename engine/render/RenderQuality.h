@@ -21,8 +21,22 @@ struct RenderQuality {
     int shadowMapSize = 2048;
     /// One shadow tap and diffuse light only (no specular, rim or dithering).
     bool cheapLighting = false;
+    /// Smooth textures (the UI's, particles') read with one bilinear lookup in their full-size
+    /// level instead of a blend of two mipmap levels.
+    bool oneLevelTextures = false;
+    /// Soft dark patches under the small things that move instead of the shadow map.
+    bool blobShadows = false;
+    /// Moving round shapes (the fighters' limbs) drawn with their lighter stand-ins
+    /// (`Mesh::lowDetail`).
+    bool lowDetailMeshes = false;
     /// The 3D scene's resolution as a fraction of the window's (0.25..1), scaled up to it.
     float sceneScale = 1.0f;
+    /// At most this many pixels of 3D scene (0: no limit): a larger window gets a smaller
+    /// `sceneScale`, so that a cheap tier costs about the same at any window size.
+    int maxScenePixels = 0;
+
+    /// The scene scale for a `width` x `height` drawable.
+    float SceneScaleFor(int width, int height) const;
 
     static RenderQuality ForTier(QualityTier tier);
     friend bool operator==(const RenderQuality&, const RenderQuality&) = default;

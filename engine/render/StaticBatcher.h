@@ -66,8 +66,6 @@ private:
         std::uint64_t seen = 0;
     };
 
-    static std::uint64_t StateOf(const DrawCall& d);
-    static std::uint64_t ColourOf(const DrawCall& d);
     void Build(Batch& b, const std::vector<const DrawCall*>& members);
     /// Forgets batch `id`; its members draw on their own again.
     void Drop(long id);

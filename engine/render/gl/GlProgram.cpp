@@ -61,7 +61,8 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     float det = a * A + b * B + c * C;
     if (std::fabs(det) < 1e-12f) det = 1e-12f;
     const float s = 1.0f / det;
-    const float r[9] = {A * s, B * s, C * s, D * s, E * s, F * s, G * s, H * s, I * s};
+    // The inverse transpose is the cofactor matrix over the determinant; GL reads it by columns.
+    const float r[9] = {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
     for (int k = 0; k < 9; ++k) out[k] = r[k];
 }
 

@@ -72,12 +72,6 @@ struct ParticleVertex {
     std::uint8_t color[4];
 };
 
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-    std::uint64_t version = 0;
-};
-
 struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;

@@ -31,6 +31,9 @@ void main() {
 )";
 
 const char* const kMeshFsSource = R"(#version 330 core
+// Variants: CHEAP_LIGHTING, TEXTURED (samples uTex), CLIP (discards past the fill and clear
+// pixels), UNLIT (the colour as it is), SHADOWED (reads the shadow map). A variant without CLIP
+// lets the depth test run before the shader, so hidden pixels cost next to nothing.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -40,9 +43,6 @@ in vec4 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
-uniform int uLit;
-uniform int uReceiveShadows;
-uniform int uHasShadows;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
@@ -56,6 +56,7 @@ uniform float uEmission;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float ShadowAt(vec3 n, vec3 l) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -71,24 +72,39 @@ float ShadowAt(vec3 n, vec3 l) {
     return sum / 9.0;
 #endif
 }
+#endif
 
 void main() {
+#ifdef CLIP
     if (vRawUv.x > uFill) discard;
+#endif
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTex, vUv) * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
+#ifdef CLIP
     if (base.a <= 0.002) discard;
-    if (uLit == 0) { fragColor = base; return; }
+#endif
+#ifdef UNLIT
+    fragColor = base;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
-    vec3 v = normalize(uEye - vWorld);
     // Wrapped diffuse keeps the dark side soft, as a casual look wants.
     float wrap = clamp((dot(n, l) + 0.25) / 1.25, 0.0, 1.0);
-    float shadow = (uHasShadows == 1 && uReceiveShadows == 1) ? ShadowAt(n, l) : 1.0;
+#ifdef SHADOWED
+    float shadow = ShadowAt(n, l);
+#else
+    float shadow = 1.0;
+#endif
     float lit = mix(1.0, shadow, uShadowStrength);
     vec3 ambient = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
 #ifdef CHEAP_LIGHTING
     vec3 c = base.rgb * (ambient + uLightColor * wrap * lit);
 #else
+    vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow * 0.6;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
@@ -103,6 +119,7 @@ void main() {
     c += (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
 #endif
     fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
@@ -178,24 +195,32 @@ const char* const k2dFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+const char* const k2dSdfFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uMode == 1) {
-        float d = t.a;
-        float w = max(fwidth(d) * 0.7, 0.004);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uThreshold - w, uThreshold + w, d));
-    } else {
-        fragColor = t * vColor;
-    }
+    float d = texture(uTex, vUv).a;
+    float w = max(fwidth(d) * 0.7, 0.004);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uThreshold - w, uThreshold + w, d));
 }
 )";
 
-std::string MeshFs(bool cheap) {
+std::string MeshFs(int features) {
+    std::string defines;
+    if (features & kMeshCheap) defines += "#define CHEAP_LIGHTING 1\n";
+    if (features & kMeshTextured) defines += "#define TEXTURED 1\n";
+    if (features & kMeshClip) defines += "#define CLIP 1\n";
+    if (features & kMeshUnlit) defines += "#define UNLIT 1\n";
+    if (features & kMeshShadowed) defines += "#define SHADOWED 1\n";
     std::string s = kMeshFsSource;
-    if (cheap) s.insert(s.find('\n') + 1, "#define CHEAP_LIGHTING 1\n");
+    s.insert(s.find('\n') + 1, defines);
     return s;
 }
 

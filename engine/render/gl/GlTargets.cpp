@@ -70,12 +70,15 @@ void GlTargets::Free() {
     width_ = height_ = sceneW_ = sceneH_ = samples_ = 0;
     wantSamples_ = -1;
     wantScale_ = -1;
+    direct_ = false;
 }
 
-void GlTargets::Ensure(int width, int height, int samples, float sceneScale) {
-    if (imageFbo_ && width_ == width && height_ == height && wantSamples_ == samples && wantScale_ == sceneScale)
+void GlTargets::Ensure(int width, int height, int samples, float sceneScale, bool direct) {
+    if (ready() && width_ == width && height_ == height && wantSamples_ == samples && wantScale_ == sceneScale &&
+        direct_ == direct)
         return;
     Free();
+    direct_ = direct;
     wantSamples_ = samples;
     wantScale_ = sceneScale;
     width_ = width;
@@ -86,7 +89,12 @@ void GlTargets::Ensure(int width, int height, int samples, float sceneScale) {
     sceneH_ = scaled ? std::max(1, static_cast<int>(std::lround(height * s))) : height;
     if (scaled) {
         // Scene small and single-sampled, UI and picture at full size in one target.
-        if (Make(scene_, sceneW_, sceneH_, 0, true) && Make(image_, width, height, 0, false)) {
+        if (direct && Make(scene_, sceneW_, sceneH_, 0, true)) {
+            sceneFbo_ = scene_.fbo;
+            drawFbo_ = imageFbo_ = 0;
+            return;
+        }
+        if (!direct && Make(scene_, sceneW_, sceneH_, 0, true) && Make(image_, width, height, 0, false)) {
             sceneFbo_ = scene_.fbo;
             drawFbo_ = imageFbo_ = image_.fbo;
             return;
@@ -95,6 +103,17 @@ void GlTargets::Ensure(int width, int height, int samples, float sceneScale) {
         FreeTarget(image_);
         sceneW_ = width;
         sceneH_ = height;
+    }
+    if (direct) {
+        if (samples > 0 && Make(ms_, width, height, samples, true)) {
+            sceneFbo_ = drawFbo_ = ms_.fbo;
+            samples_ = samples;
+        } else {
+            FreeTarget(ms_);
+            sceneFbo_ = drawFbo_ = 0;
+        }
+        imageFbo_ = 0;
+        return;
     }
     if (samples > 0 && Make(ms_, width, height, samples, true) && Make(image_, width, height, 0, false)) {
         sceneFbo_ = drawFbo_ = ms_.fbo;

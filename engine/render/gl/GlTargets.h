@@ -26,6 +26,8 @@ private:
 /// window's size times the scene scale; multisampled when asked and drawn at full size), the UI
 /// into the draw target at the window's size, and the picture ends in the image target, which
 /// is copied to the window and read for screenshots. Targets that would be the same are one.
+/// `direct` targets end in the window itself (framebuffer 0): one full-size copy less a frame,
+/// which on a software rasterizer costs as much as a third of the drawing.
 class GlTargets {
 public:
     GlTargets() = default;
@@ -36,10 +38,14 @@ public:
     /// Makes targets for a `width` x `height` drawable; `samples` of multisampling (0 = none;
     /// dropped when the scene is scaled, since a multisampled picture cannot be scaled up in one
     /// copy); `sceneScale` in 0.25..1.
-    void Ensure(int width, int height, int samples, float sceneScale);
+    void Ensure(int width, int height, int samples, float sceneScale, bool direct);
     /// Forgets the targets: the next `Ensure` makes them again.
     void Invalidate() { Free(); }
 
+    /// Whether `Ensure` has made the targets.
+    bool ready() const { return width_ > 0; }
+    /// The picture is in the window's back buffer (the image target is framebuffer 0).
+    bool direct() const { return direct_; }
     GLuint sceneFbo() const { return sceneFbo_; }
     GLuint drawFbo() const { return drawFbo_; }
     GLuint imageFbo() const { return imageFbo_; }
@@ -62,6 +68,7 @@ private:
     Target ms_, scene_, image_;
     GLuint sceneFbo_ = 0, drawFbo_ = 0, imageFbo_ = 0;
     int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0, samples_ = 0;
+    bool direct_ = false;
     int wantSamples_ = -1;
     float wantScale_ = -1;
 };

@@ -88,6 +88,29 @@ TEST(QualityGovernor, NeverSwingsBetweenATierThatFitsAndOneThatDoesNot) {
     }
 }
 
+TEST(QualityGovernor, ATierThatOnlyJustMakesTheRateStepsDownOnceForRoom) {
+    // Low takes 16.8 ms a frame (59.5 fps: inside the 12 % allowance, but no room at all); lowest
+    // 11 ms. With vsync the same low frames would show as whole 60 Hz refreshes or misses: work
+    // decides, not the interval. A tier with room (10 ms under vsync) is kept.
+    for (bool vsync : {false, true}) {
+        QualityGovernor g(QualityTier::Low);
+        const SimRun r = Simulate(
+            g,
+            [](QualityTier t, double) {
+                const double ms[] = {11, 16.8, 25, 40};
+                return Ms(ms[static_cast<int>(t)]);
+            },
+            300, vsync);
+        EXPECT_EQ(r.finalTier, QualityTier::Lowest) << "vsync " << vsync;
+        EXPECT_EQ(r.changes, 1) << "vsync " << vsync;
+    }
+    QualityGovernor roomy(QualityTier::Low);
+    const SimRun kept = Simulate(
+        roomy, [](QualityTier t, double) { return Ms(t == QualityTier::Low ? 10 : 17); }, 300, true);
+    EXPECT_EQ(kept.finalTier, QualityTier::Low);
+    EXPECT_EQ(kept.changes, 0);
+}
+
 TEST(QualityGovernor, AFastMachineKeepsTheFullLookAndAnOverloadedOneTheCheapest) {
     QualityGovernor fast(QualityTier::High);
     EXPECT_EQ(Simulate(
@@ -99,7 +122,8 @@ TEST(QualityGovernor, AFastMachineKeepsTheFullLookAndAnOverloadedOneTheCheapest)
     const SimRun r = Simulate(
         slow, [](QualityTier, double) { return Ms(50); }, 300);
     EXPECT_EQ(r.finalTier, QualityTier::Lowest);
-    EXPECT_EQ(r.changes, 2) << "two tiers at once while far too slow, then it cannot go lower and does not try to go up";
+    EXPECT_EQ(r.changes, 2)
+        << "two tiers at once while far too slow, then it cannot go lower and does not try to go up";
 }
 
 TEST(RenderQuality, ModesAndTiers) {
@@ -117,4 +141,28 @@ TEST(RenderQuality, ModesAndTiers) {
     EXPECT_TRUE(low.cheapLighting);
     EXPECT_FALSE(high.cheapLighting);
     EXPECT_EQ(high.sceneScale, 1.0f);
+    // High is the full look: none of the cheap paths.
+    EXPECT_FALSE(high.lowDetailMeshes || high.oneLevelTextures || high.blobShadows);
+    // Each tier down gives up at least what the one above gave up.
+    for (QualityTier t : {QualityTier::Medium, QualityTier::Low, QualityTier::Lowest}) {
+        const auto above = engine::RenderQuality::ForTier(static_cast<QualityTier>(static_cast<int>(t) + 1));
+        const auto q = engine::RenderQuality::ForTier(t);
+        SCOPED_TRACE(engine::ToString(t));
+        EXPECT_LE(q.msaaSamples, above.msaaSamples);
+        EXPECT_LE(q.shadowMapSize, above.shadowMapSize);
+        EXPECT_LE(q.sceneScale, above.sceneScale);
+        EXPECT_GE(q.cheapLighting, above.cheapLighting);
+        EXPECT_GE(q.lowDetailMeshes, above.lowDetailMeshes);
+        EXPECT_GE(q.oneLevelTextures, above.oneLevelTextures);
+        EXPECT_GE(q.blobShadows, above.blobShadows);
+    }
+    EXPECT_TRUE(engine::RenderQuality::ForTier(QualityTier::Lowest).blobShadows);
+    // The cheap tiers' scene shrinks in a large window so that it costs about the same; high keeps
+    // the window's resolution at any size.
+    EXPECT_FLOAT_EQ(low.SceneScaleFor(540, 960), 0.75f);
+    const float wide = low.SceneScaleFor(1280, 720);
+    EXPECT_LT(wide, 0.75f);
+    EXPECT_NEAR(1280 * wide * 720 * wide, low.maxScenePixels, low.maxScenePixels * 0.01);
+    EXPECT_GE(low.SceneScaleFor(16384, 16384), 0.25f);
+    EXPECT_FLOAT_EQ(high.SceneScaleFor(3840, 2160), 1.0f);
 }
