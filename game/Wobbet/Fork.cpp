@@ -39,7 +39,22 @@ void Fork::CollidersOnForks(std::vector<engine::Collider*>& out) {
         bool seen = false;
         for (std::size_t j = 0; j < i && !seen; ++j) seen = all[j]->gameObject() == go && all[j]->alive();
         if (seen) continue;
-        for (const auto& comp : go->components())
-            if (auto* col = dynamic_cast<engine::Collider*>(comp.get())) out.push_back(col);
+        const auto& mine = f->Colliders();
+        out.insert(out.end(), mine.begin(), mine.end());
     }
+}
+
+const std::vector<engine::Collider*>& Fork::Colliders() const {
+    const auto& comps = gameObject()->components();
+    bool same = comps.size() == seen_.size();
+    for (std::size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->lifeToken() == seen_[i];
+    if (!same) {
+        seen_.clear();
+        colliders_.clear();
+        for (const auto& comp : comps) {
+            seen_.push_back(comp->lifeToken());
+            if (auto* col = dynamic_cast<engine::Collider*>(comp.get())) colliders_.push_back(col);
+        }
+    }
+    return colliders_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -28,5 +29,12 @@ protected:
     void Start() override;
 
 private:
+    /// The colliders on its object, taken again when the object's component list changed.
+    const std::vector<engine::Collider*>& Colliders() const;
+
     float radius_ = 0.0f;
+    // The component list they were taken from, by the components' life tokens (held, so that no
+    // later component can have the same).
+    mutable std::vector<std::shared_ptr<engine::LifeToken>> seen_;
+    mutable std::vector<engine::Collider*> colliders_;
 };
