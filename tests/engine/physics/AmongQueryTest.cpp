@@ -12,17 +12,6 @@ namespace {
 
 using AmongQueryTest = PhysicsFixture;
 
-std::vector<std::string> Names(const std::vector<Collider*>& cs) {
-    std::vector<std::string> out;
-    for (Collider* c : cs) out.push_back(c->name());
-    return out;
-}
-
-GameObject* OnLayer(GameObject* go, int layer) {
-    go->layer = layer;
-    return go;
-}
-
 Collider* Col(GameObject* go) {
     return go->GetComponent<Collider>();
 }
