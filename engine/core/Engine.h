@@ -125,11 +125,12 @@ public:
     const std::vector<GameObject*>& allObjects() const { return objects_; }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        // Every component of type T, alive or not, active or not, is listed once per change of
-        // the object set (an object or component created or freed); each call then filters the
-        // list instead of testing the type of every component of every object.
+        // Every component of type T, alive or not, active or not, is listed again only after a
+        // component of type T joined an object or was freed; each call then filters the list
+        // instead of testing the type of every component of every object.
         TypeCache& cache = typeCaches_[std::type_index(typeid(T))];
-        if (cache.version != structureVersion_) {
+        if (!cache.fresh) {
+            cache.holds = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
             cache.items.clear();
             for (GameObject* go : objects_) {
                 if (!go || !go->alive()) continue;
@@ -138,7 +139,8 @@ public:
                         cache.items.push_back({c.get(), dynamic_cast<Behaviour*>(c.get()), static_cast<void*>(t)});
                 }
             }
-            cache.version = structureVersion_;
+            cache.fresh = true;
+            cache.listing = ++typeListings_;
         }
         std::vector<T*> out;
         for (const TypeCache::Item& item : cache.items) {
@@ -182,7 +184,10 @@ public:
     void OnObjectCreated(GameObject* go);
     void OnComponentAdded(Component* c);
     /// A component joins an object's list (before its attach hook runs).
-    void OnComponentAttaching() { ++structureVersion_; }
+    void OnComponentAttaching(const Component* c) {
+        ++structureVersion_;
+        TypeListsChange(c);
+    }
     void RefreshBehaviour(Behaviour* b);
     void OnHierarchyActiveChanged(GameObject* go);
     Scene* sceneForNewObjects() const { return activeScene_.get(); }
@@ -244,18 +249,35 @@ private:
     HookList fixedUpdates_{{}, Behaviour::kEmptyFixedUpdate, "FixedUpdate"};
     HookList updates_{{}, Behaviour::kEmptyUpdate, "Update"};
     HookList lateUpdates_{{}, Behaviour::kEmptyLateUpdate, "LateUpdate"};
-    /// Bumped whenever an object or component is created or freed (FindObjectsOfType's lists).
+    /// Bumped whenever an object or component is created or freed.
     std::uint64_t structureVersion_ = 0;
+    /// FindObjectsOfType's list of one type.
     struct TypeCache {
         struct Item {
             Component* component;
             Behaviour* behaviour;  // the same component, when it is one
             void* typed;           // the same component as the listed type
         };
-        std::uint64_t version = ~std::uint64_t{0};
+        /// Whether a component is of the listed type.
+        bool (*holds)(const Component*) = nullptr;
+        /// False until listed, and again once a component of the type joins an object or is freed.
+        bool fresh = false;
+        /// When it was listed (the count of listings so far then).
+        std::uint64_t listing = 0;
         std::vector<Item> items;
     };
     mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
+    mutable std::uint64_t typeListings_ = 0;
+    /// The lists of the types `c` is of are to be made again (it joins an object, or it is to be freed).
+    void TypeListsChange(const Component* c) {
+        for (auto& [type, cache] : typeCaches_)
+            if (cache.fresh && cache.holds(c)) cache.fresh = false;
+    }
+    /// Lists made after the `listing`-th (while components were being freed) are to be made again.
+    void TypeListsMadeSince(std::uint64_t listing) {
+        for (auto& [type, cache] : typeCaches_)
+            if (cache.listing > listing) cache.fresh = false;
+    }
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> constructionQueue_;
     int constructionDepth_ = 0;

@@ -128,6 +128,11 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
         std::remove_if(constructionQueue_.begin(), constructionQueue_.end(),
                        [&](Component* c) { return std::find(all.begin(), all.end(), c) != all.end(); }),
         constructionQueue_.end());
+    // The lists of the freed components' types are made again (and any list made while freeing).
+    const std::uint64_t listing = typeListings_;
+    for (Component* c : lone) TypeListsChange(c);
+    for (GameObject* g : objects)
+        for (auto& c : g->components()) TypeListsChange(c.get());
     for (Component* c : lone) {
         GameObject* g = c->gameObject();
         auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(g->components());
@@ -154,7 +159,8 @@ void Engine::DestroyNow(std::vector<Object*> targets) {
             owned_[i].reset();
         }
     }
-    ++structureVersion_;  // freed components leave FindObjectsOfType's lists
+    ++structureVersion_;
+    TypeListsMadeSince(listing);
     compactNeeded_ = true;
 }
 

@@ -23,7 +23,7 @@ GameObject* GameObject::Allocate(std::string n) {
 }
 
 void GameObject::AttachTransform(std::unique_ptr<Transform> t, Transform* parent) {
-    Engine::current().OnComponentAttaching();
+    Engine::current().OnComponentAttaching(t.get());
     ForgetLookups();
     t->gameObject_ = this;
     transform_ = t.get();
@@ -33,7 +33,7 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t, Transform* parent
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
-    Engine::current().OnComponentAttaching();
+    Engine::current().OnComponentAttaching(c.get());
     ForgetLookups();
     c->gameObject_ = this;
     Component* raw = c.get();

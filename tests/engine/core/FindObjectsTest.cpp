@@ -1,6 +1,7 @@
-// FindObjectsOfType keeps a list per type between changes of the object set; between two calls
-// the answer must follow every change that matters: components added to old objects (in object
-// order), objects destroyed, objects deactivated, behaviours disabled, objects created.
+// FindObjectsOfType keeps a list per type, made again only when a component of that type joins an
+// object or is freed; between two calls the answer must follow every change that matters:
+// components added to old objects (in object order), objects and lone components destroyed,
+// objects deactivated, behaviours disabled, objects created, and lists of base types.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,6 +16,13 @@ using namespace engine;
 namespace {
 class Marker : public Behaviour {};
 class Other : public Behaviour {};
+class Special : public Marker {};
+/// Lists the markers from its destroy hook, while they are being destroyed.
+class Lister : public Behaviour {
+public:
+    static inline size_t seen = 0;
+    void OnDestroy() override { seen = FindObjectsOfType<Marker>(true).size(); }
+};
 }  // namespace
 
 TEST(FindObjectsOfType, FollowsEveryChangeBetweenCalls) {
@@ -27,7 +35,8 @@ TEST(FindObjectsOfType, FollowsEveryChangeBetweenCalls) {
     EXPECT_TRUE(FindObjectsOfType<Other>().empty());
 
     auto* a2 = first->AddComponent<Marker>();
-    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, a2, b})) << "a late component keeps its object's place";
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, a2, b}))
+        << "a late component keeps its object's place";
 
     Object::Destroy(second);
     w.Step();
@@ -41,6 +50,48 @@ TEST(FindObjectsOfType, FollowsEveryChangeBetweenCalls) {
     auto* d = GameObject::Create("D")->AddComponent<Marker>();
     EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{d}));
     EXPECT_EQ(FindObjectsOfType<Behaviour>(true).size(), 3u);
+}
+
+TEST(FindObjectsOfType, ListsOfOneTypeFollowItsOwnChangesOnly) {
+    testing_support::World w;
+    GameObject* first = GameObject::Create("A");
+    auto* a = first->AddComponent<Marker>();
+    auto* o = first->AddComponent<Other>();
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a}));
+    EXPECT_EQ(FindObjectsOfType<Other>(), (std::vector<Other*>{o}));
+
+    // A derived type's component joins the lists of its bases, not the others'.
+    GameObject* second = GameObject::Create("B");
+    auto* s = second->AddComponent<Special>();
+    auto* late = first->AddComponent<Special>();
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, late, s}));
+    EXPECT_EQ(FindObjectsOfType<Special>(), (std::vector<Special*>{late, s}));
+    EXPECT_EQ(FindObjectsOfType<Other>(), (std::vector<Other*>{o}));
+    EXPECT_EQ(FindObjectsOfType<Behaviour>().size(), 4u);
+
+    // A lone component destroyed, then another type's: each list follows.
+    Object::Destroy(late);
+    w.Step();
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, s}));
+    EXPECT_EQ(FindObjectsOfType<Special>(), (std::vector<Special*>{s}));
+    Object::Destroy(o);
+    w.Step();
+    EXPECT_TRUE(FindObjectsOfType<Other>().empty());
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, s}));
+
+    // A list made by a destroy hook, with the doomed markers still in it, is not kept.
+    GameObject* doomed = GameObject::Create("C");
+    doomed->AddComponent<Marker>();
+    doomed->AddComponent<Lister>();
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 3u);
+    Object::Destroy(second);
+    Object::Destroy(doomed);
+    GameObject* keeper = GameObject::Create("K");
+    auto* kept = keeper->AddComponent<Lister>();
+    w.Step();
+    EXPECT_EQ(Lister::seen, 3u) << "the hook sees the markers still there";
+    EXPECT_EQ(FindObjectsOfType<Marker>(true), (std::vector<Marker*>{a}));
+    EXPECT_EQ(FindObjectsOfType<Lister>(), (std::vector<Lister*>{kept}));
 }
 
 // GetComponent remembers its answers per object: they must follow components added after a
