@@ -1,6 +1,7 @@
 #pragma once
 // The queries' own spatial index: a dynamic box tree (Bullet's btDbvt) over the world's queryable
 // colliders, kept beside the step's broadphase. Physics module internals.
+#include <cstddef>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -33,9 +34,11 @@ public:
     int size() const { return tree_.m_leaves; }
 
 private:
+    /// Room for a walk down the tree (kept between queries).
+    const btDbvtNode** Stack();
+
     btDbvt tree_;
-    btNodeStack stack_;
-    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    std::vector<const btDbvtNode*> stack_;
 };
 
 }  // namespace engine::physics_detail
