@@ -94,6 +94,7 @@ struct BodyState {
     std::vector<BodyState*> noCollide;     // bodies joined to this one without collision
     std::uint64_t stamp = 0;
     int depth = 0;
+    std::uint64_t depthGeneration = ~std::uint64_t{0};  // Transform::hierarchyGeneration() depth was taken at
     bool shapeDirty = true;
     ReceiverCache receivers;          // of the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
@@ -254,7 +255,7 @@ private:
     void DetectTransformChanges();
     bool DetectWrittenChanges();
     void CheckBody(BodyState& b);
-    void CheckChild(BodyState& b, ColliderState* c);
+    void CheckChild(BodyState& b, ColliderState* c, Pose& inverse, bool& haveInverse);
     void CheckStatic(ColliderState& c);
     void BuildWatch();
     void ProcessPending(std::uint32_t mask);
@@ -286,6 +287,9 @@ private:
         btVector3 lo, hi;
         ColliderState* s;
         std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
+        Vector3 pos;          // its transform's world position, as of (posStamp, posGeneration)
+        std::uint64_t posStamp;
+        std::uint64_t posGeneration;
     };
     /// The active colliders, in creation order (their index is their place in the query tree).
     std::vector<QueryEntry>& Queryable();
@@ -298,10 +302,14 @@ private:
     void Refit(QueryEntry& e);
     /// Takes the collider out of the query tree.
     void DropQueryLeaf(ColliderState& c);
-    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
+    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order,
+    /// into `found_` (as query entries).
     template <class Test>
-    std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
-                                       Test&& test);
+    void CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q, Test&& test);
+    /// `found_`'s colliders, nearest `centre` first.
+    std::vector<Collider*> NearestFirst(Vector3 centre);
+    /// The world position of the entry's transform (kept while no transform is written).
+    const Vector3& QueryPosition(QueryEntry& e);
     bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
     std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
 
@@ -321,19 +329,30 @@ private:
     std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
     QueryTree queryTree_;
-    std::vector<int> movable_;       // entries a step can move (colliders of bodies)
-    std::vector<int> staleEntries_;  // entries moved between steps
-    std::uint64_t movedEpoch_ = 0;   // boundsEpoch_ the movable entries' boxes were taken at
-    std::vector<int> candidates_;    // scratch of a query
-    std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
+    std::vector<int> movable_;         // entries a step can move (colliders of bodies)
+    std::vector<int> staleEntries_;    // entries moved between steps
+    std::uint64_t movedEpoch_ = 0;     // boundsEpoch_ the movable entries' boxes were taken at
+    std::vector<int> candidates_;      // scratch of a query
+    std::vector<int> found_;           // scratch of an overlap: the entries it found
+    std::vector<std::uint64_t> keys_;  // scratch of an overlap's sort
+    std::vector<Collider*> byPlace_;   // scratch of an overlap's sort
+    std::uint64_t boundsEpoch_ = 1;    // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
     /// What sits on each transform, for following written transforms down to bodies and colliders.
     struct Watch {
         std::vector<BodyState*> bodies;
         std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
         std::vector<ColliderState*> statics;
-        std::uint64_t build = 0;  // watchBuild_ it was last filled in
+        std::uint64_t build = 0;         // watchBuild_ it was last filled in
+        std::size_t begin = 0, end = 0;  // its subtree's slice of marks_
     };
+    /// What a written transform leads to: a body to look at, or a static collider.
+    struct Mark {
+        BodyState* body;
+        ColliderState* still;
+    };
+    std::vector<Mark> marks_;
+    void FileMarks(const Transform* t);
     std::unordered_map<const Transform*, Watch> watch_;
     std::uint64_t watchBuild_ = 0;
     std::vector<const Transform*> watched_;  // scratch of BuildWatch
@@ -341,7 +360,6 @@ private:
     std::uint64_t watchedHierarchy_ = ~std::uint64_t{0};  // Transform::hierarchyGeneration() it was built at
     bool fullScanPending_ = true;
     std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
-    std::vector<const Transform*> walk_;  // scratch
     std::vector<BodyState*> pendingBodies_;
     std::vector<ColliderState*> pendingStatics_;
     // The layers of what waits there (a superset: all of them after a watch build), so that a
