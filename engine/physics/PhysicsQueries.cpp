@@ -27,7 +27,7 @@ namespace engine::physics_detail {
 
 // ------------------------------------------------------------------ queries
 
-bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+inline bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
     if (!c || !c->active || c->role == ColliderState::Role::None) return false;
     if (!c->c->enabled()) return false;
     const int layer = c->c->gameObject()->layer & 31;
@@ -116,6 +116,7 @@ void WorldImpl::PrepareQueries() {
     if (movedEpoch_ != boundsEpoch_) {
         movedEpoch_ = boundsEpoch_;
         for (int i : movable_) Refit(queryable_[static_cast<size_t>(i)]);
+        queryTree_.Tidy();
     }
     for (int i : staleEntries_) {
         QueryEntry& e = queryable_[static_cast<size_t>(i)];

@@ -380,4 +380,18 @@ private:
 /// World transform of a collider's shape, for queries.
 btTransform ShapeWorldTransform(const ColliderState& c);
 
+// Inline: queries ask for it for every candidate.
+inline btTransform ColliderState::WorldTransform() const {
+    switch (role) {
+        case Role::Static:
+        case Role::Trigger:
+            return object->getWorldTransform();
+        case Role::Part:
+            if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
+            return body->body->getWorldTransform();
+        default:
+            return btTransform::getIdentity();
+    }
+}
+
 }  // namespace engine::physics_detail

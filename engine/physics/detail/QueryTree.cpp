@@ -25,6 +25,10 @@ void QueryTree::Remove(btDbvtNode* leaf) {
     tree_.remove(leaf);
 }
 
+void QueryTree::Tidy() {
+    tree_.optimizeIncremental(1 + tree_.m_leaves / 64);
+}
+
 const btDbvtNode** QueryTree::Stack() {
     // A path down the tree holds at most one pending sibling per level: a tree of n leaves is
     // never deeper than n.

@@ -27,6 +27,9 @@ public:
     /// Makes the leaf cover [lo, hi] again (moving it only when the box left its margin).
     void Fit(btDbvtNode* leaf, const btVector3& lo, const btVector3& hi);
     void Remove(btDbvtNode* leaf);
+    /// Re-files a few leaves so that the tree stays shallow as its leaves move (what it finds is
+    /// the same either way).
+    void Tidy();
     /// Appends the indices of the leaves whose boxes meet [lo, hi], in no particular order.
     void Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out);
     /// Appends the indices of the leaves whose boxes the segment from → to crosses.
