@@ -44,15 +44,17 @@ std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
         queryable_.clear();
         movable_.clear();
         staleEntries_.clear();
-        std::vector<ColliderState*> list;
+        std::vector<ColliderState*>& list = queryList_;
+        list.clear();
         for (auto& c : colliders_) {
             if (c->active && c->role != ColliderState::Role::None)
                 list.push_back(c.get());
             else
                 DropQueryLeaf(*c);
         }
-        std::sort(list.begin(), list.end(),
-                  [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+        // Colliders are usually tracked in creation order already (the orders are all different).
+        auto byOrder = [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; };
+        if (!std::is_sorted(list.begin(), list.end(), byOrder)) std::sort(list.begin(), list.end(), byOrder);
         for (ColliderState* c : list) {
             c->queryIndex = static_cast<int>(queryable_.size());
             if (c->role != ColliderState::Role::Static) movable_.push_back(c->queryIndex);

@@ -329,14 +329,15 @@ private:
     std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
     QueryTree queryTree_;
-    std::vector<int> movable_;         // entries a step can move (colliders of bodies)
-    std::vector<int> staleEntries_;    // entries moved between steps
-    std::uint64_t movedEpoch_ = 0;     // boundsEpoch_ the movable entries' boxes were taken at
-    std::vector<int> candidates_;      // scratch of a query
-    std::vector<int> found_;           // scratch of an overlap: the entries it found
-    std::vector<std::uint64_t> keys_;  // scratch of an overlap's sort
-    std::vector<Collider*> byPlace_;   // scratch of an overlap's sort
-    std::uint64_t boundsEpoch_ = 1;    // steps and structure changes
+    std::vector<int> movable_;               // entries a step can move (colliders of bodies)
+    std::vector<int> staleEntries_;          // entries moved between steps
+    std::uint64_t movedEpoch_ = 0;           // boundsEpoch_ the movable entries' boxes were taken at
+    std::vector<int> candidates_;            // scratch of a query
+    std::vector<ColliderState*> queryList_;  // scratch of a query list rebuild
+    std::vector<int> found_;                 // scratch of an overlap: the entries it found
+    std::vector<std::uint64_t> keys_;        // scratch of an overlap's sort
+    std::vector<Collider*> byPlace_;         // scratch of an overlap's sort
+    std::uint64_t boundsEpoch_ = 1;          // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
     /// What sits on each transform, for following written transforms down to bodies and colliders.
     struct Watch {
