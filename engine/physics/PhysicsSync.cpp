@@ -193,11 +193,59 @@ void WorldImpl::BuildWatch() {
     marks_.clear();
     for (const Transform* t : watched_)
         if (!t->parent()) FileMarks(t);
+    WatchKey(watchKey_);
     // The layer bits were taken anew: what already waits may sit on other layers now.
     pendingBodyBits_ = ~0u;
     pendingStaticBits_ = ~0u;
     watchStale_ = false;
     watchedHierarchy_ = Transform::hierarchyGeneration();
+}
+
+void WorldImpl::WatchKey(std::vector<std::uint64_t>& key) const {
+    // Components' ids (never reused) with their layers and states, in the order the watch is built
+    // from them; each body's lists closed by their own marks. Their transforms are theirs for life.
+    constexpr std::uint64_t kEndParts = ~std::uint64_t{0}, kEndBody = ~std::uint64_t{1}, kEndBodies = ~std::uint64_t{2};
+    auto entry = [](const ColliderState* c) {
+        return (c->order << 5) | static_cast<std::uint64_t>(c->c->gameObject()->layer & 31);
+    };
+    auto at = [](const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+    key.clear();
+    for (const BodyState* b : writeOrder_) {
+        if (!b->active || !b->body) continue;
+        key.push_back(b->rb->creationOrder());
+        key.push_back(at(b));
+        for (const ColliderState* c : b->parts) {
+            key.push_back(entry(c));
+            key.push_back(at(c));
+        }
+        key.push_back(kEndParts);
+        for (const ColliderState* c : b->triggers) {
+            key.push_back(entry(c));
+            key.push_back(at(c));
+        }
+        key.push_back(kEndBody);
+    }
+    key.push_back(kEndBodies);
+    for (auto& c : colliders_)
+        if (c->active && c->role == ColliderState::Role::Static) {
+            key.push_back(entry(c.get()));
+            key.push_back(at(c.get()));
+        }
+}
+
+void WorldImpl::RefreshWatch() {
+    if (watchedHierarchy_ == Transform::hierarchyGeneration()) {
+        // A structure change often leaves every watched body, collider and layer as it was (a
+        // shape rebuilt, a trigger moved): then the watch stands.
+        WatchKey(watchKeyScratch_);
+        if (watchKeyScratch_ == watchKey_) {
+            pendingBodyBits_ = ~0u;
+            pendingStaticBits_ = ~0u;
+            watchStale_ = false;
+            return;
+        }
+    }
+    BuildWatch();
 }
 
 void WorldImpl::FileMarks(const Transform* t) {
@@ -215,7 +263,7 @@ void WorldImpl::FileMarks(const Transform* t) {
 bool WorldImpl::DetectWrittenChanges() {
     if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
         return false;
-    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) BuildWatch();
+    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) RefreshWatch();
     // Each written transform and everything below it: what sits there is looked at before the
     // next query that can meet it, and before the next step.
     for (const Transform* w : Transform::written()) {

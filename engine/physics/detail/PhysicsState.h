@@ -353,6 +353,11 @@ private:
         ColliderState* still;
     };
     std::vector<Mark> marks_;
+    /// What the watch was built from, to tell whether a rebuild would come out the same.
+    std::vector<std::uint64_t> watchKey_, watchKeyScratch_;
+    void WatchKey(std::vector<std::uint64_t>& key) const;
+    /// Builds the watch again unless what it is built from is unchanged.
+    void RefreshWatch();
     void FileMarks(const Transform* t);
     std::unordered_map<const Transform*, Watch> watch_;
     std::uint64_t watchBuild_ = 0;
