@@ -27,7 +27,7 @@ namespace engine::physics_detail {
 
 // ------------------------------------------------------------------ queries
 
-inline bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
     if (!c || !c->active || c->role == ColliderState::Role::None) return false;
     if (!c->c->enabled()) return false;
     const int layer = c->c->gameObject()->layer & 31;

@@ -228,6 +228,10 @@ public:
                                       QueryTriggerInteraction q);
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int mask,
                  QueryTriggerInteraction q);
+    /// OverlapSphere's answer (the same sync, the same order) with every collider not in `among`
+    /// left out; only the named colliders are looked at.
+    std::vector<Collider*> OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                              int mask, QueryTriggerInteraction q);
 
     // Settings.
     Vector3 gravity() const { return gravity_; }

@@ -49,7 +49,9 @@ void QueryTree::Overlapping(const btVector3& lo, const btVector3& hi, std::vecto
         const btDbvtNode* n = stack[--depth];
         const btVector3& mi = n->volume.Mins();
         const btVector3& mx = n->volume.Maxs();
-        if (mi.x() <= hx && mx.x() >= lx && mi.y() <= hy && mx.y() >= ly && mi.z() <= hz && mx.z() >= lz) {
+        // Bullet's own box test, written the same way (a box with a coordinate that is not a
+        // number meets everything, as there).
+        if (!(hx < mi.x()) && !(mx.x() < lx) && !(hy < mi.y()) && !(mx.y() < ly) && !(hz < mi.z()) && !(mx.z() < lz)) {
             if (n->isinternal()) {
                 stack[depth++] = n->childs[0];
                 stack[depth++] = n->childs[1];

@@ -12,17 +12,6 @@ namespace {
 
 using QueryTest = PhysicsFixture;
 
-std::vector<std::string> Names(const std::vector<Collider*>& cs) {
-    std::vector<std::string> out;
-    for (Collider* c : cs) out.push_back(c->name());
-    return out;
-}
-
-GameObject* OnLayer(GameObject* go, int layer) {
-    go->layer = layer;
-    return go;
-}
-
 // Every collider that meets the sphere comes back, nearest first, filtered by layer mask and by
 // the trigger switch; colliders just out of reach do not.
 TEST_F(QueryTest, OverlapSphereReturnsEveryColliderMeetingItFilteredByMask) {
