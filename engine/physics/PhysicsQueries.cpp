@@ -27,18 +27,6 @@ namespace engine::physics_detail {
 
 // ------------------------------------------------------------------ queries
 
-bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
-    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
-    if (!c->c->enabled()) return false;
-    const int layer = c->c->gameObject()->layer & 31;
-    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
-    if (c->c->isTrigger()) {
-        if (q == QueryTriggerInteraction::Ignore) return false;
-        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
-    }
-    return true;
-}
-
 std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
     if (queryableStale_) {
         queryable_.clear();

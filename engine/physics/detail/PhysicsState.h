@@ -11,6 +11,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -390,7 +391,19 @@ private:
 /// World transform of a collider's shape, for queries.
 btTransform ShapeWorldTransform(const ColliderState& c);
 
-// Inline: queries ask for it for every candidate.
+// Inline: queries ask for these for every candidate.
+inline bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
+    if (!c->c->enabled()) return false;
+    const int layer = c->c->gameObject()->layer & 31;
+    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
+    if (c->c->isTrigger()) {
+        if (q == QueryTriggerInteraction::Ignore) return false;
+        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
 inline btTransform ColliderState::WorldTransform() const {
     switch (role) {
         case Role::Static:
