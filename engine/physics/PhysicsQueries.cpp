@@ -194,6 +194,63 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
     return NearestFirst(center);
 }
 
+namespace {
+
+/// Whether the query tree's walk for `box` reaches `leaf`: it goes down only through nodes whose
+/// boxes meet the query's, so a leaf is found exactly when it and every node above it pass that
+/// test (the same test, `Intersect`, as the tree's own walk).
+bool Reaches(const btDbvtNode* leaf, const btDbvtVolume& box) {
+    for (const btDbvtNode* n = leaf; n; n = n->parent)
+        if (!Intersect(n->volume, box)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                                     int mask, QueryTriggerInteraction q) {
+    // The same sync and the same box refits as the full query, so that the world is left exactly
+    // as that query would leave it.
+    Sync(static_cast<std::uint32_t>(mask));
+    const btScalar r = std::max(radius, 0.0f);
+    const btVector3 c = ToBt(center);
+    const btVector3 lo = c - btVector3(r, r, r), hi = c + btVector3(r, r, r);
+    PrepareQueries();
+
+    // The named colliders the full query would find: in the tree where its walk reaches them,
+    // their box meeting the query's, accepted, and meeting the sphere.
+    thread_local std::vector<int> picked;
+    picked.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const Collider* col : among) {
+        const ColliderState* s = col ? col->state_ : nullptr;
+        if (!s || s->world != this || !s->queryLeaf) continue;
+        const int i = s->queryLeaf->dataAsInt;
+        if (i < 0 || static_cast<std::size_t>(i) >= queryable_.size()) continue;
+        const QueryEntry& e = queryable_[static_cast<std::size_t>(i)];
+        if (e.s != s || !TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(s, mask, q)) continue;
+        if (Reaches(s->queryLeaf, box)) picked.push_back(i);
+    }
+    std::sort(picked.begin(), picked.end());  // creation order, as the full query tests them
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<Collider*> out;
+    for (int i : picked) {
+        const ColliderState& s = *queryable_[static_cast<std::size_t>(i)].s;
+        if (SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r)) out.push_back(s.c);
+    }
+    if (out.size() < 2) return out;
+
+    // Two or more: their order is the full list's, whose sort may see colliders not named here
+    // (one whose distance is not a number can reorder the rest). Take the full list itself.
+    CollidersIn(lo, hi, mask, q,
+                [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
+    const std::vector<Collider*> all = NearestFirst(center);
+    out.clear();
+    for (Collider* found : all)
+        if (std::find(among.begin(), among.end(), found) != among.end()) out.push_back(found);
+    return out;
+}
+
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
                                              QueryTriggerInteraction q) {
     Sync(static_cast<std::uint32_t>(mask));
