@@ -123,6 +123,9 @@ public:
 
     // Objects.
     const std::vector<GameObject*>& allObjects() const { return objects_; }
+    /// Changes whenever an object is created or a component joins or leaves an object: while it
+    /// stays, every object's component list stays as it was.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         // Every component of type T, alive or not, active or not, is listed once per change of

@@ -149,6 +149,7 @@ WorldImpl::~WorldImpl() {
 BodyState* WorldImpl::Track(Rigidbody* rb) {
     auto s = std::make_unique<BodyState>();
     s->rb = rb;
+    s->go = rb->gameObject();
     s->world = this;
     s->proxy.body = s.get();
     bodies_.push_back(std::move(s));
@@ -158,6 +159,7 @@ BodyState* WorldImpl::Track(Rigidbody* rb) {
 ColliderState* WorldImpl::Track(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->c = c;
+    s->go = c->gameObject();
     s->order = c->creationOrder();
     s->world = this;
     colliders_.push_back(std::move(s));
