@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -49,8 +50,8 @@ std::string BaseName(const std::string& name) {
 }
 
 struct Inputs {
-    std::map<std::string, Run> runs;   // by base name
-    std::vector<Json> processes;       // bench_peak_rss records
+    std::map<std::string, Run> runs;  // by base name
+    std::vector<Json> processes;      // bench_peak_rss records
     Json context;
 };
 
@@ -137,9 +138,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) outPath = argv[++i];
-        else if (a == "--table" && i + 1 < argc) tablePath = argv[++i];
-        else inputs.push_back(a);
+        if (a == "--out" && i + 1 < argc)
+            outPath = argv[++i];
+        else if (a == "--table" && i + 1 < argc)
+            tablePath = argv[++i];
+        else
+            inputs.push_back(a);
     }
     if (outPath.empty() || inputs.empty()) {
         std::fprintf(stderr, "usage: bench_report --out FILE [--table FILE] INPUT.json...\n");
@@ -176,15 +180,16 @@ int main(int argc, char** argv) {
         if (r->counter("decided", 0) > 0 && r->counter("realtime_factor", 0) > 0)
             wallToDecision += r->counter("decided_at_s", 0) / r->counter("realtime_factor", 1);
         victories += r->counter("victory", 0) > 0;
-        levels.push_back({{"level", "Game_" + r->name.substr(r->name.rfind('/') + 1)},
-                          {"fighters", Num(r->counter("fighters"), 0)},
-                          {"simulated_s", Num(r->counter("sim_s"), 1)},
-                          {"result", r->counter("decided", 0) > 0 ? (r->counter("victory", 0) > 0 ? "victory" : "defeat")
-                                                                  : "undecided"},
-                          {"frame_us", Num(r->counter("frame_us"), 1)},
-                          {"bare_step_us", Num(r->counter("bare_step_us"), 1)},
-                          {"arena_vs_bare", Num(r->counter("arena_vs_bare"), 3)},
-                          {"realtime_factor", Num(r->counter("realtime_factor"), 1)}});
+        levels.push_back(
+            {{"level", "Game_" + r->name.substr(r->name.rfind('/') + 1)},
+             {"fighters", Num(r->counter("fighters"), 0)},
+             {"simulated_s", Num(r->counter("sim_s"), 1)},
+             {"result",
+              r->counter("decided", 0) > 0 ? (r->counter("victory", 0) > 0 ? "victory" : "defeat") : "undecided"},
+             {"frame_us", Num(r->counter("frame_us"), 1)},
+             {"bare_step_us", Num(r->counter("bare_step_us"), 1)},
+             {"arena_vs_bare", Num(r->counter("arena_vs_bare"), 3)},
+             {"realtime_factor", Num(r->counter("realtime_factor"), 1)}});
     }
     const double ratio = playBare > 0 ? playWall / playBare : NAN;
     const double realtime = wall > 0 ? sim / wall : NAN;
@@ -213,12 +218,17 @@ int main(int argc, char** argv) {
     for (const auto& p : in.processes) {
         const double mb = p.value("peak_rss_mb", 0.0);
         rss = std::isnan(rss) ? mb : std::max(rss, mb);
-        procs.push_back({{"label", p.value("label", "")}, {"peak_rss_mb", Num(mb, 1)}, {"wall_s", Num(p.value("wall_s", 0.0), 2)},
+        procs.push_back({{"label", p.value("label", "")},
+                         {"peak_rss_mb", Num(mb, 1)},
+                         {"wall_s", Num(p.value("wall_s", 0.0), 2)},
                          {"exit", p.value("exit", -1)}});
     }
     out["peak_rss_mb"] = Num(rss, 1);
 
-    auto us = [&](const std::string& name) { const Run* r = Find(in, name); return r ? r->realUs : NAN; };
+    auto us = [&](const std::string& name) {
+        const Run* r = Find(in, name);
+        return r ? r->realUs : NAN;
+    };
     out["save_file_us"] = {{"open_plain", Num(us("BM_OpenAudioPlain"), 1)},
                            {"open_encrypted", Num(us("BM_OpenAudioEncrypted"), 1)},
                            {"save_plain", Num(us("BM_SaveAudioPlain"), 1)},
@@ -285,12 +295,20 @@ int main(int argc, char** argv) {
     Json g = Json::object();
     bool allMet = true;
     for (const auto& goal : goals) {
-        const bool met = std::isfinite(goal.value) && (goal.lowerIsBetter ? goal.value <= goal.limit : goal.value >= goal.limit);
+        const bool met =
+            std::isfinite(goal.value) && (goal.lowerIsBetter ? goal.value <= goal.limit : goal.value >= goal.limit);
         allMet = allMet && met;
         g[goal.key] = {{"goal", std::string(goal.lowerIsBetter ? "<= " : ">= ") + Fmt(goal.limit, "%g")}, {"met", met}};
     }
     out["goals"] = g;
 
+    // The windowed frame rates are measured after this report (or not at all in a partial run):
+    // those of the last run that measured them stay until the next one replaces them.
+    if (std::ifstream prev{outPath}) {
+        const Json old = Json::parse(
+            std::string((std::istreambuf_iterator<char>(prev)), std::istreambuf_iterator<char>()), nullptr, false);
+        if (old.is_object() && old.contains("window_fps")) out["window_fps"] = old["window_fps"];
+    }
     std::ofstream(outPath) << out.dump(2) << "\n";
 
     // The table.
@@ -302,19 +320,25 @@ int main(int argc, char** argv) {
     t << "| measure | value | goal |\n|---|---|---|\n";
     row("arena frame over the bare physics step (same bodies, same run)", Fmt(out["arena_vs_bare_ratio"], "%.2f ×"),
         std::string("≤ 1.25 ×") + met("arena_vs_bare_ratio"));
-    row("arena frame, mean over " + std::to_string(matches) + " levels (60 Hz frames)", Fmt(out["arena"]["frame_us"], "%.0f µs"), "");
+    row("arena frame, mean over " + std::to_string(matches) + " levels (60 Hz frames)",
+        Fmt(out["arena"]["frame_us"], "%.0f µs"), "");
     row("bare physics step (50 Hz)", Fmt(out["arena"]["bare_step_us"], "%.0f µs"), "");
     row("match speed headless, one core (simulated / wall time)", Fmt(out["realtime_factor"], "%.0f ×"),
         std::string("≥ 100 ×") + met("realtime_factor"));
     row("matches played per wall second (load to decision, " + std::to_string(decided) + " decided)",
         Fmt(out["matches_per_wall_second"], "%.1f"), "");
-    row("level load (scene + navigation mesh), slowest level", Fmt(out["level_load_ms"], "%.1f ms") + " = " +
-        Fmt(out["level_load_frames_60hz"], "%.1f frames at 60 Hz"), "");
-    row("peak memory of a headless match", Fmt(out["peak_rss_mb"], "%.0f MB"), std::string("< 200 MB") + met("peak_rss_mb"));
-    row("save file open, plain / encrypted", Fmt(out["save_file_us"]["open_plain"], "%.0f µs") + " / " +
-        Fmt(out["save_file_us"]["open_encrypted"], "%.0f µs"), "");
-    row("save file save, plain / encrypted", Fmt(out["save_file_us"]["save_plain"], "%.0f µs") + " / " +
-        Fmt(out["save_file_us"]["save_encrypted"], "%.0f µs"), "");
+    row("level load (scene + navigation mesh), slowest level",
+        Fmt(out["level_load_ms"], "%.1f ms") + " = " + Fmt(out["level_load_frames_60hz"], "%.1f frames at 60 Hz"), "");
+    row("peak memory of a headless match", Fmt(out["peak_rss_mb"], "%.0f MB"),
+        std::string("< 200 MB") + met("peak_rss_mb"));
+    row("save file open, plain / encrypted",
+        Fmt(out["save_file_us"]["open_plain"], "%.0f µs") + " / " +
+            Fmt(out["save_file_us"]["open_encrypted"], "%.0f µs"),
+        "");
+    row("save file save, plain / encrypted",
+        Fmt(out["save_file_us"]["save_plain"], "%.0f µs") + " / " +
+            Fmt(out["save_file_us"]["save_encrypted"], "%.0f µs"),
+        "");
     row("path query across an arena level", Fmt(out["path_query_us"]["arena_level"], "%.1f µs"), "");
     if (out.contains("physics_step")) {
         row("physics step through the engine layer over bare Bullet (11 ragdolls)",
@@ -336,7 +360,8 @@ int main(int argc, char** argv) {
             std::string("≥ 10 ×") + met("scale_80_realtime_factor"));
     }
     if (matches) {
-        t << "\n| level | fighters | result | simulated | frame | bare step | ratio | speed |\n|---|---|---|---|---|---|---|---|\n";
+        t << "\n| level | fighters | result | simulated | frame | bare step | ratio | speed "
+             "|\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& l : levels)
             t << "| " << l["level"].get<std::string>() << " | " << Fmt(l["fighters"], "%.0f") << " | "
               << l["result"].get<std::string>() << " | " << Fmt(l["simulated_s"], "%.0f s") << " | "

@@ -77,7 +77,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 /// A little white skull: the kill tally icon.
 std::shared_ptr<engine::Sprite> SkullSprite() {
     static std::shared_ptr<engine::Sprite> s = [] {
-        auto tex = engine::Texture2D::Generate(64, 64, [](int x, int y) {
+        auto tex = engine::Texture2D::GenerateWhenNeeded(64, 64, [](int x, int y) {
             auto inside = [&](float cx, float cy, float r) {
                 const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
                 return std::sqrt(dx * dx + dy * dy) - r;

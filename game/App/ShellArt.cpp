@@ -62,7 +62,8 @@ float Cut(float a, float b) {
 std::shared_ptr<engine::Texture2D> FromField(int size, const std::function<float(Vector2)>& field,
                                              const std::function<float(Vector2)>& shade = {}) {
     const float texel = 1.0f / static_cast<float>(size);
-    return engine::Texture2D::Generate(size, size, [&](int x, int y) {
+    // Drawn when a frame first needs it: a headless run never does.
+    return engine::Texture2D::GenerateWhenNeeded(size, size, [texel, field, shade](int x, int y) {
         const Vector2 p((static_cast<float>(x) + 0.5f) * texel, (static_cast<float>(y) + 0.5f) * texel);
         float a = engine::Mathf::Clamp01(0.5f - field(p) / texel);
         if (shade) a *= shade(p);
@@ -203,7 +204,7 @@ std::shared_ptr<engine::Sprite> ShellArt::Background() {
         const Bubble bubbles[] = {{40, 430, 60, 0.10f}, {240, 380, 40, 0.08f}, {210, 90, 70, 0.09f},
                                   {30, 150, 34, 0.08f}, {140, 250, 22, 0.06f}, {250, 230, 18, 0.07f},
                                   {90, 40, 26, 0.07f},  {180, 455, 24, 0.08f}};
-        auto t = engine::Texture2D::Generate(w, h, [&](int x, int y) {
+        auto t = engine::Texture2D::GenerateWhenNeeded(w, h, [=](int x, int y) {
             Color c = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(h - 1));
             for (const Bubble& b : bubbles) {
                 const float d = Vector2(static_cast<float>(x) - b.x, static_cast<float>(y) - b.y).magnitude() - b.r;
