@@ -241,10 +241,18 @@ Side MakeSide(ColliderState* c) {
 }
 
 /// Whether a behaviour of the collider's object (or of its body's) may do something in `hook`.
-bool Needs(ColliderState* c, std::uint64_t version, unsigned hook) {
-    if (c->receivers.Needs(c->go, version, hook)) return true;
-    BodyState* body = c->body;
-    return body && body->go != c->go && body->receivers.Needs(body->go, version, hook);
+inline bool Needs(ColliderState* c, std::uint64_t version, unsigned hook) {
+    if (c->needsVersion != version || c->needsChanges != ReceiverCache::changes() || c->needsBody != c->body)
+        [[unlikely]] {
+        BodyState* body = c->body;
+        unsigned mask = c->receivers.Mask(c->go, version);
+        if (body && body->go != c->go) mask |= body->receivers.Mask(body->go, version);
+        c->needsVersion = version;
+        c->needsChanges = ReceiverCache::changes();
+        c->needsBody = body;
+        c->needsMask = mask;
+    }
+    return (c->needsMask & hook) != 0;
 }
 
 unsigned HookOf(bool trigger, Phase phase) {
@@ -351,6 +359,7 @@ void ReceiverCache::Recheck() {
     // A hook found empty stays empty: the set only shrinks until the components change.
     unsigned needs = 0;
     for (const Behaviour* b : list_) needs |= ~HookAccess::EmptyHooks(b) & HookAccess::kContactHooks;
+    if (needs != needs_) ++s_changes;
     needs_ = needs;
 }
 

@@ -70,11 +70,19 @@ public:
         if (version != version_) Refresh(go, version);
         return (needs_ & hooks) != 0;
     }
+    /// The contact hooks a behaviour on the object may do something in.
+    unsigned Mask(GameObject* go, std::uint64_t version) {
+        if (version != version_) Refresh(go, version);
+        return needs_;
+    }
     /// Takes again which hooks the behaviours may need (after they were called).
     void Recheck();
+    /// Counts the changes to any cache's hooks (for answers kept from them).
+    static std::uint64_t changes() { return s_changes; }
 
 private:
     void Refresh(GameObject* go, std::uint64_t version);
+    static inline std::uint64_t s_changes = 0;
     std::uint64_t version_ = ~std::uint64_t{0};
     std::size_t count_ = ~std::size_t{0};
     std::uint64_t last_ = 0;
@@ -172,6 +180,11 @@ struct ColliderState {
     // foundEpoch is current), and the last step's sorted ones (while pairsEpoch is the last one).
     std::uint64_t foundEpoch = 0, pairsEpoch = 0;
     std::uint32_t foundLast = 0, pairsFrom = 0, pairsCount = 0;
+    // The contact hooks its object's and its body's behaviours may need, as of the engine's
+    // structure version, the receiver caches' changes and the body it was taken with.
+    std::uint64_t needsVersion = ~std::uint64_t{0}, needsChanges = 0;
+    const BodyState* needsBody = nullptr;
+    unsigned needsMask = 0;
 
     bool trigger() const { return isTrigger; }
     /// The world pose of the shape (as of the last sync).
