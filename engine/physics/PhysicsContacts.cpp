@@ -31,7 +31,6 @@ void WorldImpl::PurgePairs(const ColliderState* c) {
     auto involves = [c](const ContactPair& p) { return p.a == c || p.b == c; };
     prevPairs_.erase(std::remove_if(prevPairs_.begin(), prevPairs_.end(), involves), prevPairs_.end());
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), involves), pairs_.end());
-    ++collectEpoch_;  // the colliders' places in the last step's pairs are out of date
 }
 
 namespace {
@@ -47,15 +46,12 @@ T& Slot(std::vector<T>& v, std::size_t i) {
 bool KeyLess(const ContactPair& x, const ContactPair& y) {
     return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
 }
-bool SameKey(const ContactPair& x, const ContactPair& y) {
-    return x.ida == y.ida && x.idb == y.idb;
-}
 
 }  // namespace
 
 void WorldImpl::CollectContacts() {
     const std::uint64_t epoch = ++collectEpoch_;
-    std::uint32_t nf = 0, np = 0;
+    std::uint32_t nf = 0, np = 0, nl = 0;
     // Whether each pair's points came one after another (then they stay where they are).
     bool contiguous = true;
     btDispatcher* d = bw_.dispatcher.get();
@@ -100,6 +96,7 @@ void WorldImpl::CollectContacts() {
                 pair.count = 0;
                 pair.sameA = sameA;
                 pair.trigger = a->trigger() || b->trigger();
+                if (sameA == 0) Slot(lowers_, nl++) = a;
                 a->foundEpoch = epoch;
                 a->foundLast = nf;
                 ++nf;
@@ -119,56 +116,37 @@ void WorldImpl::CollectContacts() {
     }
     foundCount_ = nf;
     pointCount_ = np;
+    lowerCount_ = nl;
     SortPairs(contiguous);
 }
 
 void WorldImpl::SortPairs(bool contiguous) {
     const std::uint32_t n = foundCount_;
-    const std::uint32_t m = static_cast<std::uint32_t>(prevPairs_.size());
     if (order_.size() < n) order_.resize(n);
-    if (fresh_.size() < n) fresh_.resize(n);
-    std::uint32_t ordered = 0, freshCount = 0;
-    // Most pairs touched in the last step too, whose pairs are in order already: those keep that
-    // order, and the few new ones are sorted and merged in. Pairs found twice (equal keys) take
-    // the general way below.
+    // Sorted by lower side, then by the other side: the lower sides are sorted (a few dozen), and
+    // each one's pairs (chained as they were found; mostly one or two) after it. Pairs found
+    // twice (equal keys) take the general way below.
     bool repeats = false;
-    hitBy_.assign(m, 0);
-    const std::uint64_t last = collectEpoch_ - 1;
-    for (std::uint32_t i = 0; i < n && !repeats; ++i) {
-        const ContactPair& f = found_[i];
-        std::uint32_t hit = m;
-        if (f.a->pairsEpoch == last) {
-            // The last step's pairs of `a`, in the order of their other sides.
-            const ContactPair* from = prevPairs_.data() + f.a->pairsFrom;
-            const ContactPair* to = from + f.a->pairsCount;
-            const ContactPair* at =
-                std::lower_bound(from, to, f.idb, [](const ContactPair& p, std::uint64_t idb) { return p.idb < idb; });
-            if (at != to && at->b == f.b) hit = static_cast<std::uint32_t>(at - prevPairs_.data());
-        }
-        if (hit == m)
-            fresh_[freshCount++] = i;
-        else if (hitBy_[hit] != 0)
-            repeats = true;
-        else
-            hitBy_[hit] = i + 1;
-    }
-    if (!repeats) {
-        std::sort(fresh_.begin(), fresh_.begin() + freshCount,
-                  [this](std::uint32_t x, std::uint32_t y) { return KeyLess(found_[x], found_[y]); });
-        std::uint32_t k = 0;
-        while (k < m && hitBy_[k] == 0) ++k;
-        for (std::uint32_t q = 0; q < freshCount && !repeats; ++q) {
-            const ContactPair& x = found_[fresh_[q]];
-            if (q > 0 && SameKey(found_[fresh_[q - 1]], x)) repeats = true;
-            while (k < m && KeyLess(prevPairs_[k], x)) {
-                order_[ordered++] = hitBy_[k] - 1;
-                ++k;
-                while (k < m && hitBy_[k] == 0) ++k;
+    std::sort(lowers_.begin(), lowers_.begin() + lowerCount_,
+              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+    std::uint32_t ordered = 0;
+    auto byOther = [this](std::uint32_t x, std::uint32_t y) { return found_[x].idb < found_[y].idb; };
+    for (std::uint32_t l = 0; l < lowerCount_ && !repeats; ++l) {
+        const std::uint32_t from = ordered;
+        for (std::uint32_t at = lowers_[l]->foundLast + 1; at != 0; at = found_[at - 1].sameA)
+            order_[ordered++] = at - 1;
+        if (ordered - from > 16) {
+            std::sort(order_.begin() + from, order_.begin() + ordered, byOther);
+        } else {
+            for (std::uint32_t i = from + 1; i < ordered; ++i) {
+                const std::uint32_t f = order_[i];
+                std::uint32_t j = i;
+                for (; j > from && byOther(f, order_[j - 1]); --j) order_[j] = order_[j - 1];
+                order_[j] = f;
             }
-            order_[ordered++] = fresh_[q];
         }
-        for (; k < m; ++k)
-            if (hitBy_[k] != 0) order_[ordered++] = hitBy_[k] - 1;
+        for (std::uint32_t i = from + 1; i < ordered; ++i)
+            if (found_[order_[i]].idb == found_[order_[i - 1]].idb) repeats = true;
     }
     if (repeats) {
         // Equal keys keep the arrangement std::sort leaves them in, which depends only on the
@@ -194,7 +172,7 @@ void WorldImpl::SortPairs(bool contiguous) {
     if (points_.size() < pointCount_) points_.resize(foundPoints_.size());
     if (!contiguous) {
         // Gather each pair's points (a merged pair's parts in sorted order), each part in found order.
-        std::vector<std::uint32_t>& next = hitBy_;  // scratch now: where a found pair's next point goes
+        std::vector<std::uint32_t>& next = next_;  // where a found pair's next point goes
         next.assign(n, 0);
         std::uint32_t offset = 0;
         w = 0;
@@ -208,17 +186,6 @@ void WorldImpl::SortPairs(bool contiguous) {
     } else {
         // Every pair's points lie together in the order found: keep them there.
         std::swap(points_, foundPoints_);
-    }
-
-    // Where each collider's pairs sit, for the next step.
-    for (std::uint32_t i = 0; i < w;) {
-        ColliderState* a = pairs_[i].a;
-        std::uint32_t j = i + 1;
-        while (j < w && pairs_[j].a == a) ++j;
-        a->pairsEpoch = collectEpoch_;
-        a->pairsFrom = i;
-        a->pairsCount = j - i;
-        i = j;
     }
 }
 

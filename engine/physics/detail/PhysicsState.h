@@ -176,10 +176,10 @@ struct ColliderState {
     btDbvtNode* queryLeaf = nullptr;  // in the world's query tree, kept across list rebuilds
     ReceiverCache receivers;          // of the collider's object
     GameObject* go = nullptr;         // the collider's object
-    // The pairs it is the lower-order side of: the latest found in this step's collection (while
-    // foundEpoch is current), and the last step's sorted ones (while pairsEpoch is the last one).
-    std::uint64_t foundEpoch = 0, pairsEpoch = 0;
-    std::uint32_t foundLast = 0, pairsFrom = 0, pairsCount = 0;
+    // The latest pair found in this step's collection with it as the lower-order side (while
+    // foundEpoch is the collection's).
+    std::uint64_t foundEpoch = 0;
+    std::uint32_t foundLast = 0;
     // The contact hooks its object's and its body's behaviours may need, as of the engine's
     // structure version, the receiver caches' changes and the body it was taken with.
     std::uint64_t needsVersion = ~std::uint64_t{0}, needsChanges = 0;
@@ -397,9 +397,10 @@ private:
     std::vector<PairPoint> foundPoints_;
     std::vector<std::uint32_t> foundPair_;
     std::vector<std::uint32_t> order_;
-    std::vector<std::uint32_t> hitBy_;  // 1 + the found pair that is each last-step pair again, or 0
-    std::vector<std::uint32_t> fresh_;  // found pairs not touching in the last step
-    std::uint64_t collectEpoch_ = 1;    // collections (and changes to the last step's pairs)
+    std::vector<ColliderState*> lowers_;  // the colliders found as a pair's lower-order side
+    std::uint32_t lowerCount_ = 0;
+    std::vector<std::uint32_t> next_;  // scratch of SortPairs
+    std::uint64_t collectEpoch_ = 1;   // collections
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> exits_;  // scratch of DeliverContacts
     long writePass_ = 0;
