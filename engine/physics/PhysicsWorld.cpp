@@ -416,8 +416,7 @@ void WorldImpl::Step(float dt) {
     stepping_ = true;
     // Layers may change without a transform write.
     for (auto& c : colliders_) {
-        if (c->active && c->role != ColliderState::Role::None && c->layer != c->c->gameObject()->layer)
-            MarkDirty(c.get());
+        if (c->active && c->role != ColliderState::Role::None && c->layer != c->go->layer) MarkDirty(c.get());
     }
     Sync();
     if (std::fabs(dampingDt_ - dt) > 1e-7f) {
