@@ -167,16 +167,26 @@ void AudioDevice::RenderFrames(std::size_t frames) {
     if (!d.loopback || frames == 0) return;
     d.MakeCurrent();
     constexpr std::size_t kChunk = 4096;
-    d.scratch.resize(kChunk * kChannels);
     while (frames > 0) {
         const std::size_t n = std::min(frames, kChunk);
-        d.renderSamples(d.device, d.scratch.data(), static_cast<ALCsizei>(n));
-        if (d.ringFrames > 0) {
-            for (std::size_t i = 0; i < n; ++i) {
-                d.ring[d.ringPos * kChannels] = d.scratch[i * kChannels];
-                d.ring[d.ringPos * kChannels + 1] = d.scratch[i * kChannels + 1];
-                d.ringPos = (d.ringPos + 1) % d.ringFrames;
+        if (d.ringFrames > 0 && d.ringPos + n <= d.ringFrames) {
+            // Mixed straight into the history where it fits before the wrap.
+            d.renderSamples(d.device, d.ring.data() + d.ringPos * kChannels, static_cast<ALCsizei>(n));
+        } else {
+            d.scratch.resize(kChunk * kChannels);
+            d.renderSamples(d.device, d.scratch.data(), static_cast<ALCsizei>(n));
+            if (d.ringFrames > 0) {
+                std::size_t done = 0;
+                while (done < n) {
+                    const std::size_t run = std::min(n - done, d.ringFrames - (d.ringPos + done) % d.ringFrames);
+                    std::copy_n(d.scratch.data() + done * kChannels, run * kChannels,
+                                d.ring.data() + ((d.ringPos + done) % d.ringFrames) * kChannels);
+                    done += run;
+                }
             }
+        }
+        if (d.ringFrames > 0) {
+            d.ringPos = (d.ringPos + n) % d.ringFrames;
             d.ringFilled = std::min(d.ringFrames, d.ringFilled + n);
         }
         d.rendered += n;

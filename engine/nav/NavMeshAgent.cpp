@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -36,6 +37,7 @@ void NavMeshAgent::OnActiveChanged(bool on) {
 }
 
 void NavMeshAgent::OnDetached() {
+    Settle();
     if (world_) world_->Remove(this);
     world_ = nullptr;
 }
@@ -55,9 +57,9 @@ bool NavMeshAgent::Place(Vector3 objectPosition) {
     return true;
 }
 
-bool NavMeshAgent::Replan() {
+bool NavMeshAgent::PlanFrom(std::uint64_t ref, Vector3 from, int mask, bool onMesh) const {
     NavMeshPath p;
-    if (!isOnNavMesh() || !world_->Corners(ref_, position_, destination_, areaMask, p)) {
+    if (!onMesh || !world_->Corners(ref, from, destination_, mask, p)) {
         path_.ClearCorners();
         hasPath_ = false;
         return false;
@@ -68,7 +70,19 @@ bool NavMeshAgent::Replan() {
     return true;
 }
 
-bool NavMeshAgent::SetDestination(Vector3 target) {
+bool NavMeshAgent::Replan() {
+    deferred_.waiting = false;
+    return PlanFrom(ref_, position_, areaMask, isOnNavMesh());
+}
+
+void NavMeshAgent::Settle() const {
+    if (!deferred_.waiting) return;
+    deferred_.waiting = false;
+    PlanFrom(deferred_.ref, deferred_.from, deferred_.mask, true);
+}
+
+bool NavMeshAgent::Accept(Vector3 target, bool& keep) {
+    keep = false;
     if (!world_) return false;
     if (!isOnNavMesh() && !Place(transform()->position())) {
         if (!warnedOffMesh_) {
@@ -77,13 +91,34 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         }
         return false;
     }
-    if (hasPath_ && path_.status != NavMeshPathStatus::PathInvalid && (target - destination_).sqrMagnitude() < 1e-6f)
-        return true;
+    if ((target - destination_).sqrMagnitude() < 1e-6f) {
+        // The same destination keeps a found path: a deferred one must be known by now.
+        Settle();
+        if (hasPath_ && path_.status != NavMeshPathStatus::PathInvalid) {
+            keep = true;
+            return true;
+        }
+    }
     destination_ = target;
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    bool keep = false;
+    if (!Accept(target, keep)) return false;
+    if (keep) return true;
     return Replan();
 }
 
+void NavMeshAgent::SetDestinationDeferred(Vector3 target) {
+    bool keep = false;
+    if (!Accept(target, keep) || keep) return;
+    // A plan still waiting is overwritten unread: planning now would replace all it leaves.
+    deferred_ = DeferredPlan{true, ref_, position_, areaMask};
+}
+
 void NavMeshAgent::ResetPath() {
+    deferred_.waiting = false;
     path_.ClearCorners();
     hasPath_ = false;
     nextCorner_ = 0;
@@ -114,6 +149,7 @@ void NavMeshAgent::SetNextPosition(Vector3 p) {
 }
 
 float NavMeshAgent::remainingDistance() const {
+    Settle();
     if (!hasPath_ || nextCorner_ >= path_.corners.size()) return 0.0f;
     float d = Vector3::Distance(position_, path_.corners[nextCorner_]);
     for (size_t i = nextCorner_ + 1; i < path_.corners.size(); ++i)
@@ -122,6 +158,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 Vector3 NavMeshAgent::steeringTarget() const {
+    Settle();
     if (!hasPath_ || nextCorner_ >= path_.corners.size()) return position_;
     return path_.corners[nextCorner_];
 }
@@ -131,11 +168,13 @@ void NavMeshAgent::Simulate(float dt) {
     const bool switchedOn = updatePosition && !wasUpdatingPosition_;
     wasUpdatingPosition_ = updatePosition;
     if (!isOnNavMesh()) {
+        Settle();
         // Not placed yet, or the mesh was rebuilt: find it under the object again.
         if (!Place(transform()->position())) return;
         if (hasPath_) Replan();
     } else if (updatePosition && !switchedOn && transform()->hierarchyStamp() != writtenStamp_) {
         // Game code moved the object: the agent goes with it.
+        Settle();
         const Vector3 before = position_;
         if (!Place(transform()->position())) return;
         if (hasPath_ && Vector3::Distance(before, position_) > kReplanJump) Replan();
@@ -146,6 +185,14 @@ void NavMeshAgent::Simulate(float dt) {
 
 void NavMeshAgent::Advance(float dt) {
     if (dt <= 0) return;
+    if (deferred_.waiting && std::bit_cast<std::uint32_t>(speed) == 0 &&
+        std::bit_cast<std::uint32_t>(currentSpeed_) == 0 && acceleration * dt >= 0) {
+        // An agent at rest that may not move stays at rest with or without the waiting path.
+        velocity_ = Vector3::zero();
+        currentSpeed_ = 0;
+        return;
+    }
+    Settle();
     if (!hasPath_) {
         velocity_ = Vector3::zero();
         currentSpeed_ = 0;

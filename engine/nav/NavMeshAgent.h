@@ -50,6 +50,11 @@ public:
     /// mesh or no path exists (a partial path counts as found). Setting the same destination
     /// again keeps the current path.
     bool SetDestination(Vector3 target);
+    /// SetDestination for callers that need no answer: the same destination and the same path
+    /// (planned from where the agent is at this call), but the search runs only once something
+    /// reads the path, the agent walks it or the mesh changes. An agent that only keeps a
+    /// destination (speed 0) never pays for one.
+    void SetDestinationDeferred(Vector3 target);
     Vector3 destination() const { return destination_; }
     /// Clears the path; the agent stops.
     void ResetPath();
@@ -58,9 +63,18 @@ public:
     bool Warp(Vector3 position);
 
     bool isOnNavMesh() const;
-    bool hasPath() const { return hasPath_; }
-    NavMeshPathStatus pathStatus() const { return path_.status; }
-    const NavMeshPath& path() const { return path_; }
+    bool hasPath() const {
+        Settle();
+        return hasPath_;
+    }
+    NavMeshPathStatus pathStatus() const {
+        Settle();
+        return path_.status;
+    }
+    const NavMeshPath& path() const {
+        Settle();
+        return path_;
+    }
     /// Distance left along the path (0 without a path).
     float remainingDistance() const;
     /// The corner the agent is heading for (its position without a path).
@@ -83,6 +97,13 @@ private:
     void Simulate(float dt);
     bool Place(Vector3 objectPosition);
     bool Replan();
+    /// What SetDestination does before planning: false when the agent is off the mesh, true
+    /// with `keep` when the destination stays (the current path kept).
+    bool Accept(Vector3 target, bool& keep);
+    /// Plans to destination_ from polygon `ref` at `from`, as Replan does.
+    bool PlanFrom(std::uint64_t ref, Vector3 from, int mask, bool onMesh) const;
+    /// Runs a deferred plan now (nothing when none waits).
+    void Settle() const;
     void Advance(float dt);
     void WriteTransform(float dt);
 
@@ -93,9 +114,18 @@ private:
     Vector3 velocity_;
     float currentSpeed_ = 0;
     Vector3 destination_;
-    NavMeshPath path_;
-    size_t nextCorner_ = 0;
-    bool hasPath_ = false;
+    // The path state is filled in on demand from a deferred plan (see Settle).
+    mutable NavMeshPath path_;
+    mutable size_t nextCorner_ = 0;
+    mutable bool hasPath_ = false;
+    /// A plan asked for by SetDestinationDeferred and not yet run: from where, on which areas.
+    struct DeferredPlan {
+        bool waiting = false;
+        std::uint64_t ref = 0;
+        Vector3 from;
+        int mask = -1;
+    };
+    mutable DeferredPlan deferred_;
     bool wasUpdatingPosition_ = true;
     bool warnedOffMesh_ = false;
     std::uint64_t writtenStamp_ = 0;

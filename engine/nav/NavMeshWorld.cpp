@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavQueryMemo.h"
 
 namespace engine {
 
@@ -25,6 +26,19 @@ dtQueryFilter MakeFilter(int areaMask) {
     return f;
 }
 
+/// One nearest-polygon answer: the status, the polygon and the point on it.
+struct NearestAnswer {
+    dtStatus status = 0;
+    dtPolyRef ref = 0;
+    float point[3] = {0, 0, 0};
+};
+
+/// One path answer: whether it was found, and the path.
+struct PathAnswer {
+    bool ok = false;
+    NavMeshPath path;
+};
+
 }  // namespace
 
 struct NavMeshWorld::Impl {
@@ -35,24 +49,62 @@ struct NavMeshWorld::Impl {
         query = nullptr;
         mesh = nullptr;
         data.clear();
+        nearestMemo.Clear();
+        pathMemo.Clear();
+    }
+    /// The filter of `areaMask` (made once per mask in a row: every query of a match uses one).
+    const dtQueryFilter& Filter(int areaMask) {
+        if (!filterMade || filterMask != areaMask) {
+            filter = MakeFilter(areaMask);
+            filterMask = areaMask;
+            filterMade = true;
+        }
+        return filter;
+    }
+    /// dtNavMeshQuery::findNearestPoly, answered from the memo when asked the same just before.
+    const NearestAnswer& Nearest(const float* p, const float* ext, int areaMask) {
+        using Memo = decltype(nearestMemo);
+        const Memo::Key key = {Memo::Bits(p[0]),   Memo::Bits(p[1]),   Memo::Bits(p[2]),    Memo::Bits(ext[0]),
+                               Memo::Bits(ext[1]), Memo::Bits(ext[2]), Memo::Bits(areaMask)};
+        if (const NearestAnswer* a = nearestMemo.Find(key)) return *a;
+        NearestAnswer a;
+        a.status = query->findNearestPoly(p, ext, &Filter(areaMask), &a.ref, a.point);
+        nearestMemo.Put(key, a);
+        return *nearestMemo.Find(key);
     }
     std::vector<std::uint8_t> data;  // the tile, owned here (Detour patches links into it)
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     Vector3 extents{1, 3, 1};
+    dtQueryFilter filter;
+    int filterMask = 0;
+    bool filterMade = false;
+    NavQueryMemo<7, NearestAnswer, 6> nearestMemo;
+    NavQueryMemo<7, PathAnswer, 2> pathMemo;
 };
 
 NavMeshWorld::NavMeshWorld() : impl_(std::make_unique<Impl>()) {}
 
 NavMeshWorld::~NavMeshWorld() {
+    SettleAgents();
     for (NavMeshAgent* a : agents_) a->world_ = nullptr;
 }
 
-NavMeshWorld& NavMeshWorld::Get() { return *Engine::current().GetOrAddSystem<NavMeshWorld>(); }
+void NavMeshWorld::SettleAgents() const {
+    for (NavMeshAgent* a : agents_) a->Settle();
+}
 
-bool NavMeshWorld::built() const { return impl_->query != nullptr; }
+NavMeshWorld& NavMeshWorld::Get() {
+    return *Engine::current().GetOrAddSystem<NavMeshWorld>();
+}
+
+bool NavMeshWorld::built() const {
+    return impl_->query != nullptr;
+}
 
 void NavMeshWorld::Clear() {
+    // Deferred plans are made on the mesh they were asked on.
+    if (impl_->query) SettleAgents();
     impl_->Reset();
     ++generation_;
 }
@@ -94,13 +146,11 @@ bool NavMeshWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSetti
 bool NavMeshWorld::FindNearest(Vector3 p, int areaMask, PolyRef& ref, Vector3& nearest) const {
     ref = 0;
     if (!impl_->query) return false;
-    const dtQueryFilter filter = MakeFilter(areaMask);
-    dtPolyRef r = 0;
-    float out[3];
     const float ext[3] = {impl_->extents.x, impl_->extents.y, impl_->extents.z};
-    if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, ext, &filter, &r, out)) || !r) return false;
-    ref = r;
-    nearest = {out[0], out[1], out[2]};
+    const NearestAnswer& a = impl_->Nearest(&p.x, ext, areaMask);
+    if (dtStatusFailed(a.status) || !a.ref) return false;
+    ref = a.ref;
+    nearest = {a.point[0], a.point[1], a.point[2]};
     return true;
 }
 
@@ -108,20 +158,20 @@ bool NavMeshWorld::Corners(PolyRef startRef, Vector3 start, Vector3 target, int 
     path.ClearCorners();
     dtNavMeshQuery* q = impl_->query;
     if (!q || !startRef) return false;
-    const dtQueryFilter filter = MakeFilter(areaMask);
+    const dtQueryFilter& filter = impl_->Filter(areaMask);
     bool partial = false;
 
-    dtPolyRef endRef = 0;
-    float end[3];
     const float ext[3] = {impl_->extents.x, impl_->extents.y, impl_->extents.z};
-    q->findNearestPoly(&target.x, ext, &filter, &endRef, end);
-    if (!endRef) {
+    const NearestAnswer* near = &impl_->Nearest(&target.x, ext, areaMask);
+    if (!near->ref) {
         // The target lies off the mesh (in a hole, say): head for the mesh nearest to it.
         const float wide[3] = {ext[0] * 8, ext[1], ext[2] * 8};
-        q->findNearestPoly(&target.x, wide, &filter, &endRef, end);
-        if (!endRef) return false;
+        near = &impl_->Nearest(&target.x, wide, areaMask);
+        if (!near->ref) return false;
         partial = true;
     }
+    const dtPolyRef endRef = near->ref;
+    float end[3] = {near->point[0], near->point[1], near->point[2]};
 
     dtPolyRef polys[kMaxPathPolys];
     int n = 0;
@@ -149,22 +199,30 @@ bool NavMeshWorld::Corners(PolyRef startRef, Vector3 start, Vector3 target, int 
 
 bool NavMeshWorld::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
+    if (!impl_->query) return false;
+    using Memo = decltype(impl_->pathMemo);
+    const Memo::Key key = {Memo::Bits(source.x), Memo::Bits(source.y), Memo::Bits(source.z), Memo::Bits(target.x),
+                           Memo::Bits(target.y), Memo::Bits(target.z), Memo::Bits(areaMask)};
+    if (const PathAnswer* a = impl_->pathMemo.Find(key)) {
+        path = a->path;
+        return a->ok;
+    }
     PolyRef ref = 0;
     Vector3 start;
-    if (!FindNearest(source, areaMask, ref, start)) return false;
-    return Corners(ref, start, target, areaMask, path);
+    const bool ok = FindNearest(source, areaMask, ref, start) && Corners(ref, start, target, areaMask, path);
+    impl_->pathMemo.Put(key, PathAnswer{ok, path});
+    return ok;
 }
 
 bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDistance, int areaMask) const {
     hit = NavMeshHit{};
     dtNavMeshQuery* q = impl_->query;
     if (!q || !(maxDistance > 0)) return false;
-    const dtQueryFilter filter = MakeFilter(areaMask);
     const float ext[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref = 0;
-    float out[3];
-    if (dtStatusFailed(q->findNearestPoly(&position.x, ext, &filter, &ref, out)) || !ref) return false;
-    const Vector3 p(out[0], out[1], out[2]);
+    const NearestAnswer& a = impl_->Nearest(&position.x, ext, areaMask);
+    if (dtStatusFailed(a.status) || !a.ref) return false;
+    const dtPolyRef ref = a.ref;
+    const Vector3 p(a.point[0], a.point[1], a.point[2]);
     const float d = Vector3::Distance(p, position);
     if (d > maxDistance) return false;
     unsigned char area = 0;
@@ -179,11 +237,12 @@ bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
 Vector3 NavMeshWorld::MoveAlongSurface(PolyRef& ref, Vector3 from, Vector3 to, int areaMask) const {
     dtNavMeshQuery* q = impl_->query;
     if (!q || !ref) return from;
-    const dtQueryFilter filter = MakeFilter(areaMask);
+    const dtQueryFilter& filter = impl_->Filter(areaMask);
     float out[3];
     dtPolyRef visited[16];
     int nvisited = 0;
-    if (dtStatusFailed(q->moveAlongSurface(static_cast<dtPolyRef>(ref), &from.x, &to.x, &filter, out, visited, &nvisited, 16)) ||
+    if (dtStatusFailed(
+            q->moveAlongSurface(static_cast<dtPolyRef>(ref), &from.x, &to.x, &filter, out, visited, &nvisited, 16)) ||
         nvisited == 0)
         return from;
     ref = visited[nvisited - 1];

@@ -60,6 +60,9 @@ public:
     void Remove(NavMeshAgent* a);
 
 private:
+    /// Runs the agents' deferred plans.
+    void SettleAgents() const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     NavMeshBuildResult lastBuild_;

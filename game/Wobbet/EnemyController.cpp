@@ -120,7 +120,7 @@ void EnemyController::MoveRandom() {
 
 void EnemyController::MoveToPosition(Vector3 pos) {
     destination = pos;
-    if (nag) nag->SetDestination(destination);
+    if (nag) nag->SetDestinationDeferred(destination);
     lastPos = AgentPosition();
     headwayFrom = AgentPosition();
     noHeadwayFor = 0;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "NavTestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/scenario/NavIslandLevel.h"
-#include "NavTestWorld.h"
 
 using namespace engine;
 
@@ -141,4 +141,69 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsUntilAMeshIsBuiltUn
     Time::timeScale = 1;
     world.Step(30);
     EXPECT_GT(agent->transform()->position().x, before.x + 0.5f);
+}
+
+namespace {
+
+void ExpectSameBits(Vector3 a, Vector3 b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+}
+
+/// Everything an agent shows of its path and its walk, bit for bit.
+void ExpectSameAgent(const NavMeshAgent& a, const NavMeshAgent& b, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(a.hasPath(), b.hasPath());
+    EXPECT_EQ(a.pathStatus(), b.pathStatus());
+    ASSERT_EQ(a.path().corners.size(), b.path().corners.size());
+    for (size_t i = 0; i < a.path().corners.size(); ++i) ExpectSameBits(a.path().corners[i], b.path().corners[i]);
+    EXPECT_EQ(a.remainingDistance(), b.remainingDistance());
+    ExpectSameBits(a.steeringTarget(), b.steeringTarget());
+    ExpectSameBits(a.velocity(), b.velocity());
+    ExpectSameBits(a.nextPosition(), b.nextPosition());
+    ExpectSameBits(a.transform()->position(), b.transform()->position());
+}
+
+}  // namespace
+
+TEST_F(NavMeshAgentTest, ADeferredDestinationPlansTheSamePathAsAnAnsweredOne) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool clearBeforeReading;  // the mesh goes between the request and the first look
+    };
+    const Case cases[] = {{"walking", 4.0f, false}, {"standing", 0.0f, false}, {"standing, mesh cleared", 0.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* now = MakeAgent({-18, 1.2f, 18});
+        NavMeshAgent* later = MakeAgent({-18, 1.2f, 18});
+        for (NavMeshAgent* a : {now, later}) {
+            a->speed = c.speed;
+            a->updatePosition = false;
+            a->updateRotation = false;
+        }
+        world.Step();
+        ASSERT_TRUE(now->SetDestination({8, 0, 1}));
+        later->SetDestinationDeferred({8, 0, 1});
+        world.Step(30);
+        // Plans are made on the mesh they were asked on, whatever comes after.
+        if (c.clearBeforeReading) NavMesh::Clear();
+        ExpectSameAgent(*now, *later, "after the first walk");
+        if (c.clearBeforeReading) {
+            ASSERT_TRUE(NavMeshWorld::Get().Build(level.ToBuildInput(), {}));
+            world.Step();
+        }
+        // The same destination again keeps the path; a new one replaces a plan never looked at.
+        EXPECT_TRUE(now->SetDestination({8, 0, 1}));
+        later->SetDestinationDeferred({8, 0, 1});
+        EXPECT_TRUE(now->SetDestination({-10, 0, -12}));
+        later->SetDestinationDeferred({0, 0, 15});
+        later->SetDestinationDeferred({-10, 0, -12});
+        world.Step(30);
+        ExpectSameAgent(*now, *later, "after a new destination");
+        Object::Destroy(now->gameObject());
+        Object::Destroy(later->gameObject());
+        world.Step();
+    }
 }
