@@ -339,13 +339,11 @@ void WorldImpl::DeliverContacts() {
     auto less = [](const ContactPair& x, const ContactPair& y) {
         return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
     };
-    // No hook runs before every event is listed: the structure stays as it is meanwhile.
-    const std::uint64_t version = engine.structureVersion();
     auto emit = [&](std::vector<ContactEvent>& out, Phase phase, const ContactPair& p) {
         // Nobody on either side does anything in the hook: nothing to build.
         const unsigned hook = HookOf(p.trigger, phase);
-        if (!Needs(p.a, version, hook) && !Needs(p.b, version, hook)) [[likely]]
-            return;
+        const std::uint64_t version = engine.structureVersion();
+        if (!Needs(p.a, version, hook) && !Needs(p.b, version, hook)) return;
         ContactEvent& e = out.emplace_back();
         e.phase = phase;
         e.trigger = p.trigger;
