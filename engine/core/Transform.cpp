@@ -257,6 +257,7 @@ void Transform::SetSiblingIndex(int i) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     i = std::clamp(i, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + i, this);
+    ++s_hierarchyGeneration;  // the order of the children is part of the hierarchy
     Touch();
 }
 

@@ -18,6 +18,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     return W().OverlapSphere(center, radius, layerMask, q);
 }
 
+std::vector<Collider*> Physics::OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                                   int layerMask, QueryTriggerInteraction q) {
+    return W().OverlapSphereAmong(among, center, radius, layerMask, q);
+}
+
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                            QueryTriggerInteraction q) {
     return W().OverlapBox(center, halfExtents, orientation, layerMask, q);

@@ -32,6 +32,12 @@ public:
     /// Every collider whose volume meets the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    /// OverlapSphere's answer, in the same order, with every collider not in `among` left out:
+    /// for a question about a few known colliders, at the cost of looking at those only.
+    /// Transforms are brought up to date exactly as OverlapSphere does.
+    static std::vector<Collider*> OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                                     int layerMask = AllLayers,
+                                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Every collider whose volume meets the box of the given half extents, turned by `orientation`.
     static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
                                              Quaternion orientation = Quaternion::identity(),

@@ -80,14 +80,14 @@ void WorldImpl::CollectContacts() {
             // the last eight never hold one pair twice.
             const std::uint32_t sameA = a->foundEpoch == epoch ? a->foundLast + 1 : 0;
             std::uint32_t idx = nf;
-            for (std::uint32_t at = sameA; at != 0 && nf - (at - 1) <= 8; at = found_[at - 1].sameA) {
-                if (found_[at - 1].b == b) {
+            for (std::uint32_t at = sameA; at != 0 && nf - (at - 1) <= 8; at = foundPairs_[at - 1].sameA) {
+                if (foundPairs_[at - 1].b == b) {
                     idx = at - 1;
                     break;
                 }
             }
             if (idx == nf) {
-                ContactPair& pair = Slot(found_, nf);
+                ContactPair& pair = Slot(foundPairs_, nf);
                 pair.a = a;
                 pair.b = b;
                 pair.ida = a->order;
@@ -103,7 +103,7 @@ void WorldImpl::CollectContacts() {
             } else if (foundPair_[np - 1] != idx) {
                 contiguous = false;
             }
-            ++found_[idx].count;
+            ++foundPairs_[idx].count;
             Slot(foundPair_, np) = idx;
             const btVector3 nB = pt.m_normalWorldOnB;  // from body1 towards body0
             PairPoint& pp = Slot(foundPoints_, np);
@@ -130,10 +130,10 @@ void WorldImpl::SortPairs(bool contiguous) {
     std::sort(lowers_.begin(), lowers_.begin() + lowerCount_,
               [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
     std::uint32_t ordered = 0;
-    auto byOther = [this](std::uint32_t x, std::uint32_t y) { return found_[x].idb < found_[y].idb; };
+    auto byOther = [this](std::uint32_t x, std::uint32_t y) { return foundPairs_[x].idb < foundPairs_[y].idb; };
     for (std::uint32_t l = 0; l < lowerCount_ && !repeats; ++l) {
         const std::uint32_t from = ordered;
-        for (std::uint32_t at = lowers_[l]->foundLast + 1; at != 0; at = found_[at - 1].sameA)
+        for (std::uint32_t at = lowers_[l]->foundLast + 1; at != 0; at = foundPairs_[at - 1].sameA)
             order_[ordered++] = at - 1;
         if (ordered - from > 16) {
             std::sort(order_.begin() + from, order_.begin() + ordered, byOther);
@@ -146,21 +146,21 @@ void WorldImpl::SortPairs(bool contiguous) {
             }
         }
         for (std::uint32_t i = from + 1; i < ordered; ++i)
-            if (found_[order_[i]].idb == found_[order_[i - 1]].idb) repeats = true;
+            if (foundPairs_[order_[i]].idb == foundPairs_[order_[i - 1]].idb) repeats = true;
     }
     if (repeats) {
         // Equal keys keep the arrangement std::sort leaves them in, which depends only on the
         // comparisons: sorting the indices just as the pairs themselves were sorted gives it.
         for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
         std::sort(order_.begin(), order_.begin() + n,
-                  [this](std::uint32_t x, std::uint32_t y) { return KeyLess(found_[x], found_[y]); });
+                  [this](std::uint32_t x, std::uint32_t y) { return KeyLess(foundPairs_[x], foundPairs_[y]); });
     }
 
     // The same pair may come from several manifolds (compound children): merge neighbours.
     pairs_.resize(n);
     std::uint32_t w = 0;
     for (std::uint32_t r = 0; r < n; ++r) {
-        const ContactPair& x = found_[order_[r]];
+        const ContactPair& x = foundPairs_[order_[r]];
         if (w > 0 && pairs_[w - 1].a == x.a && pairs_[w - 1].b == x.b) {
             pairs_[w - 1].count += x.count;
             contiguous = false;
@@ -177,7 +177,7 @@ void WorldImpl::SortPairs(bool contiguous) {
         std::uint32_t offset = 0;
         w = 0;
         for (std::uint32_t r = 0; r < n; ++r) {
-            const ContactPair& x = found_[order_[r]];
+            const ContactPair& x = foundPairs_[order_[r]];
             if (w == 0 || pairs_[w - 1].a != x.a || pairs_[w - 1].b != x.b) pairs_[w++].first = offset;
             next[order_[r]] = offset;
             offset += x.count;

@@ -27,11 +27,26 @@ using namespace physics_detail;
 
 // ------------------------------------------------------------------ PhysicsWorld (the system)
 
+namespace {
+// The running engine's world, found once (systems live as long as their engine).
+Engine* s_worldEngine = nullptr;
+PhysicsWorld* s_world = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>(this)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (s_world == this) {
+        s_world = nullptr;
+        s_worldEngine = nullptr;
+    }
+}
 
 PhysicsWorld& PhysicsWorld::Get() {
-    return *Engine::current().GetOrAddSystem<PhysicsWorld>();
+    Engine& e = Engine::current();
+    if (s_world && s_worldEngine == &e) return *s_world;
+    s_world = e.GetOrAddSystem<PhysicsWorld>();
+    s_worldEngine = &e;
+    return *s_world;
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -108,19 +123,6 @@ bool BodyState::dynamic() const {
 void BodyState::ClearPending() {
     force = torque = accel = angAccel = impulse = angImpulse = dv = dw = btVector3(0, 0, 0);
     hasPending = false;
-}
-
-btTransform ColliderState::WorldTransform() const {
-    switch (role) {
-        case Role::Static:
-        case Role::Trigger:
-            return object->getWorldTransform();
-        case Role::Part:
-            if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
-            return body->body->getWorldTransform();
-        default:
-            return btTransform::getIdentity();
-    }
 }
 
 btTransform ShapeWorldTransform(const ColliderState& c) {

@@ -138,10 +138,13 @@ void EnemyController::CalculatePath() {
             engine::NavMesh::CalculatePath(near.position, destination, engine::NavMesh::AllAreas, path);
     }
     const Vector3 self = transform()->position();
+    if (path.corners.empty()) return;
+    // The junctions' colliders met by a sphere about each corner (the full overlap's answer
+    // narrowed to them, found without walking everything else near the corner).
+    std::vector<engine::Collider*> onForks;
+    Fork::CollidersOnForks(onForks);
     for (Vector3& corner : path.corners) {
-        std::vector<engine::Collider*> forks;
-        for (engine::Collider* col : engine::Physics::OverlapSphere(corner, 0.5f))
-            if (col->gameObject()->GetComponent<Fork>()) forks.push_back(col);
+        std::vector<engine::Collider*> forks = engine::Physics::OverlapSphereAmong(onForks, corner, 0.5f);
         if (forks.empty()) continue;
         std::stable_sort(forks.begin(), forks.end(), [&](engine::Collider* a, engine::Collider* b) {
             return Vector3::Distance(a->transform()->position(), self) <

@@ -1,16 +1,40 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+
+namespace engine {
+class Collider;
+}
 
 /// A path junction marker (with a trigger sphere collider, off layers 0 and 1): AI path corners
 /// within 0.5 of it snap onto its position.
 class Fork : public engine::Behaviour {
 public:
+    Fork();
+    ~Fork() override;
+    Fork(const Fork&) = delete;
+    Fork& operator=(const Fork&) = delete;
+
     /// The radius of the sphere collider on its object, as read at start (0 without one).
     float radius() const { return radius_; }
+
+    /// Fills `out` with every collider on an object that carries a Fork (one not yet destroyed,
+    /// enabled or not): the colliders a corner can snap to. Each collider once, in no particular
+    /// order.
+    static void CollidersOnForks(std::vector<engine::Collider*>& out);
 
 protected:
     void Start() override;
 
 private:
+    /// The colliders on its object, taken again when the object's component list changed.
+    const std::vector<engine::Collider*>& Colliders() const;
+
     float radius_ = 0.0f;
+    // The component list they were taken from, by the components' life tokens (held, so that no
+    // later component can have the same).
+    mutable std::vector<std::shared_ptr<engine::LifeToken>> seen_;
+    mutable std::vector<engine::Collider*> colliders_;
 };

@@ -11,6 +11,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -117,6 +118,7 @@ struct BodyState {
     std::vector<BodyState*> noCollide;     // bodies joined to this one without collision
     std::uint64_t stamp = 0;
     int depth = 0;
+    std::uint64_t depthGeneration = ~std::uint64_t{0};  // Transform::hierarchyGeneration() depth was taken at
     bool shapeDirty = true;
     ReceiverCache receivers;          // of the body's object
     GameObject* go = nullptr;         // the body's object
@@ -262,6 +264,10 @@ public:
                                       QueryTriggerInteraction q);
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int mask,
                  QueryTriggerInteraction q);
+    /// OverlapSphere's answer (the same sync, the same order) with every collider not in `among`
+    /// left out; only the named colliders are looked at.
+    std::vector<Collider*> OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                              int mask, QueryTriggerInteraction q);
 
     // Settings.
     Vector3 gravity() const { return gravity_; }
@@ -289,7 +295,7 @@ private:
     void DetectTransformChanges();
     bool DetectWrittenChanges();
     void CheckBody(BodyState& b);
-    void CheckChild(BodyState& b, ColliderState* c);
+    void CheckChild(BodyState& b, ColliderState* c, Pose& inverse, bool& haveInverse);
     void CheckStatic(ColliderState& c);
     void BuildWatch();
     void ProcessPending(std::uint32_t mask);
@@ -321,6 +327,9 @@ private:
         btVector3 lo, hi;
         ColliderState* s;
         std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
+        Vector3 pos;          // its transform's world position, as of (posStamp, posGeneration)
+        std::uint64_t posStamp;
+        std::uint64_t posGeneration;
     };
     /// The active colliders, in creation order (their index is their place in the query tree).
     std::vector<QueryEntry>& Queryable();
@@ -333,10 +342,14 @@ private:
     void Refit(QueryEntry& e);
     /// Takes the collider out of the query tree.
     void DropQueryLeaf(ColliderState& c);
-    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
+    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order,
+    /// into `found_` (as query entries).
     template <class Test>
-    std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
-                                       Test&& test);
+    void CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q, Test&& test);
+    /// `found_`'s colliders, nearest `centre` first.
+    std::vector<Collider*> NearestFirst(Vector3 centre);
+    /// The world position of the entry's transform (kept while no transform is written).
+    const Vector3& QueryPosition(QueryEntry& e);
     bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
     std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
 
@@ -356,19 +369,36 @@ private:
     std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
     QueryTree queryTree_;
-    std::vector<int> movable_;       // entries a step can move (colliders of bodies)
-    std::vector<int> staleEntries_;  // entries moved between steps
-    std::uint64_t movedEpoch_ = 0;   // boundsEpoch_ the movable entries' boxes were taken at
-    std::vector<int> candidates_;    // scratch of a query
-    std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
+    std::vector<int> movable_;               // entries a step can move (colliders of bodies)
+    std::vector<int> staleEntries_;          // entries moved between steps
+    std::uint64_t movedEpoch_ = 0;           // boundsEpoch_ the movable entries' boxes were taken at
+    std::vector<int> candidates_;            // scratch of a query
+    std::vector<ColliderState*> queryList_;  // scratch of a query list rebuild
+    std::vector<int> found_;                 // scratch of an overlap: the entries it found
+    std::vector<std::uint64_t> keys_;        // scratch of an overlap's sort
+    std::vector<Collider*> byPlace_;         // scratch of an overlap's sort
+    std::uint64_t boundsEpoch_ = 1;          // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
     /// What sits on each transform, for following written transforms down to bodies and colliders.
     struct Watch {
         std::vector<BodyState*> bodies;
         std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
         std::vector<ColliderState*> statics;
-        std::uint64_t build = 0;  // watchBuild_ it was last filled in
+        std::uint64_t build = 0;         // watchBuild_ it was last filled in
+        std::size_t begin = 0, end = 0;  // its subtree's slice of marks_
     };
+    /// What a written transform leads to: a body to look at, or a static collider.
+    struct Mark {
+        BodyState* body;
+        ColliderState* still;
+    };
+    std::vector<Mark> marks_;
+    /// What the watch was built from, to tell whether a rebuild would come out the same.
+    std::vector<std::uint64_t> watchKey_, watchKeyScratch_;
+    void WatchKey(std::vector<std::uint64_t>& key) const;
+    /// Builds the watch again unless what it is built from is unchanged.
+    void RefreshWatch();
+    void FileMarks(const Transform* t);
     std::unordered_map<const Transform*, Watch> watch_;
     std::uint64_t watchBuild_ = 0;
     std::vector<const Transform*> watched_;  // scratch of BuildWatch
@@ -376,7 +406,6 @@ private:
     std::uint64_t watchedHierarchy_ = ~std::uint64_t{0};  // Transform::hierarchyGeneration() it was built at
     bool fullScanPending_ = true;
     std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
-    std::vector<const Transform*> walk_;  // scratch
     std::vector<BodyState*> pendingBodies_;
     std::vector<ColliderState*> pendingStatics_;
     // The layers of what waits there (a superset: all of them after a watch build), so that a
@@ -392,7 +421,7 @@ private:
     std::uint32_t pointCount_ = 0;
     // Scratch of CollectContacts, each holding its first count (they only grow): the pairs as
     // found, their points as found and which pair each is of, the found pairs in sorted order.
-    std::vector<ContactPair> found_;
+    std::vector<ContactPair> foundPairs_;
     std::uint32_t foundCount_ = 0;
     std::vector<PairPoint> foundPoints_;
     std::vector<std::uint32_t> foundPair_;
@@ -408,5 +437,31 @@ private:
 
 /// World transform of a collider's shape, for queries.
 btTransform ShapeWorldTransform(const ColliderState& c);
+
+// Inline: queries ask for these for every candidate.
+inline bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
+    if (!c->c->enabled()) return false;
+    const int layer = c->c->gameObject()->layer & 31;
+    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
+    if (c->c->isTrigger()) {
+        if (q == QueryTriggerInteraction::Ignore) return false;
+        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+inline btTransform ColliderState::WorldTransform() const {
+    switch (role) {
+        case Role::Static:
+        case Role::Trigger:
+            return object->getWorldTransform();
+        case Role::Part:
+            if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
+            return body->body->getWorldTransform();
+        default:
+            return btTransform::getIdentity();
+    }
+}
 
 }  // namespace engine::physics_detail

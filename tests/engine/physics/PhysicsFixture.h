@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -53,6 +55,16 @@ protected:
     }
     /// A 40 × 1 × 40 floor whose top is at y = 0.
     static GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    static GameObject* OnLayer(GameObject* go, int layer) {
+        go->layer = layer;
+        return go;
+    }
+    /// The names of the colliders' objects, in order.
+    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->name());
+        return out;
+    }
 
     SimulatedClock* clock_ = nullptr;
     std::unique_ptr<Engine> engine_;

@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"
 #include "game/Wobbet/Fork.h"
@@ -131,6 +132,45 @@ TEST_F(EnemyAI, APathCornerNearTwoJunctionsSnapsToTheOneNearerTheFighter) {
     ASSERT_GE(corners.size(), 2u);
     EXPECT_EQ(corners.back(), nearer->transform()->position());
     EXPECT_NEAR(corners.front().x, 0.0f, 0.2f);  // the start had no marker near it
+}
+
+// What counts as a junction is the object: any collider on an object with a Fork (switched on
+// or not) snaps a corner onto that object, a collider on a child object of it does not, and a
+// Fork destroyed no longer counts.
+TEST_F(EnemyAI, APathCornerSnapsOntoAnyColliderOfAJunctionObjectButNotItsChildren) {
+    engine::GameObject::Create("NavFloor")->AddComponent<engine::NavMeshSource>()->SetBox({0, -0.5f, 0}, {40, 1, 40});
+    ASSERT_TRUE(engine::NavMesh::Build());
+    // A junction 1.5 past the destination (8, 0, 0), its sphere out of reach of the corner.
+    auto* junction = engine::GameObject::Create("Junction");
+    junction->layer = 2;
+    junction->transform()->SetPosition({9.5f, 0, 0});
+    junction->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+    auto* fork = junction->AddComponent<Fork>();
+    fork->SetEnabled(false);
+    // A child of a second junction, its collider at the destination too.
+    auto* other = engine::GameObject::Create("OtherJunction");
+    other->transform()->SetPosition({8, 0, 5});
+    other->AddComponent<Fork>();
+    auto* child = engine::GameObject::Create("Child", other->transform());
+    child->transform()->SetPosition({8, 0, 0.2f});
+    child->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+    Steps(1);
+    FighterTestAccess::CalculatePathTo(*ai, {8, 0, 0});
+    EXPECT_NEAR(FighterTestAccess::Path(*ai).corners.back().x, 8.0f, 0.2f) << "nothing of a junction at the corner";
+
+    // The junction gets a second collider (a box off its centre) that covers the corner.
+    auto* box = junction->AddComponent<engine::BoxCollider>();
+    box->SetCenter({-1.5f, 0, 0});
+    box->SetSize({0.4f, 0.4f, 0.4f});
+    box->SetIsTrigger(true);
+    Steps(1);
+    FighterTestAccess::CalculatePathTo(*ai, {8, 0, 0});
+    EXPECT_EQ(FighterTestAccess::Path(*ai).corners.back(), junction->transform()->position());
+
+    engine::Object::Destroy(fork);
+    Steps(1);
+    FighterTestAccess::CalculatePathTo(*ai, {8, 0, 0});
+    EXPECT_NEAR(FighterTestAccess::Path(*ai).corners.back().x, 8.0f, 0.2f) << "no junction left at the corner";
 }
 
 TEST_F(EnemyAI, TheBossStartsOneKillUpWithAllPipsLitAndHalfTheBlows) {
