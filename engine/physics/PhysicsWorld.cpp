@@ -151,6 +151,7 @@ WorldImpl::~WorldImpl() {
 BodyState* WorldImpl::Track(Rigidbody* rb) {
     auto s = std::make_unique<BodyState>();
     s->rb = rb;
+    s->go = rb->gameObject();
     s->world = this;
     s->proxy.body = s.get();
     bodies_.push_back(std::move(s));
@@ -160,6 +161,7 @@ BodyState* WorldImpl::Track(Rigidbody* rb) {
 ColliderState* WorldImpl::Track(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->c = c;
+    s->go = c->gameObject();
     s->order = c->creationOrder();
     s->world = this;
     colliders_.push_back(std::move(s));
@@ -416,8 +418,7 @@ void WorldImpl::Step(float dt) {
     stepping_ = true;
     // Layers may change without a transform write.
     for (auto& c : colliders_) {
-        if (c->active && c->role != ColliderState::Role::None && c->layer != c->c->gameObject()->layer)
-            MarkDirty(c.get());
+        if (c->active && c->role != ColliderState::Role::None && c->layer != c->go->layer) MarkDirty(c.get());
     }
     Sync();
     if (std::fabs(dampingDt_ - dt) > 1e-7f) {

@@ -60,11 +60,34 @@ struct ProxyInfo {
 /// the object's components change.
 class ReceiverCache {
 public:
-    const std::vector<Behaviour*>& Get(GameObject* go, long frame);
+    /// `version`: the engine's structure version (while it stays, the list is not looked at again).
+    const std::vector<Behaviour*>& Get(GameObject* go, std::uint64_t version) {
+        if (version != version_) Refresh(go, version);
+        return list_;
+    }
+    /// Whether a behaviour on the object may do something in one of the contact hooks `hooks`
+    /// (those not yet found to be Behaviour's own empty ones).
+    bool Needs(GameObject* go, std::uint64_t version, unsigned hooks) {
+        if (version != version_) Refresh(go, version);
+        return (needs_ & hooks) != 0;
+    }
+    /// The contact hooks a behaviour on the object may do something in.
+    unsigned Mask(GameObject* go, std::uint64_t version) {
+        if (version != version_) Refresh(go, version);
+        return needs_;
+    }
+    /// Takes again which hooks the behaviours may need (after they were called).
+    void Recheck();
+    /// Counts the changes to any cache's hooks (for answers kept from them).
+    static std::uint64_t changes() { return s_changes; }
 
 private:
+    void Refresh(GameObject* go, std::uint64_t version);
+    static inline std::uint64_t s_changes = 0;
+    std::uint64_t version_ = ~std::uint64_t{0};
     std::size_t count_ = ~std::size_t{0};
     std::uint64_t last_ = 0;
+    unsigned needs_ = 0;
     std::vector<Behaviour*> list_;
 };
 
@@ -98,6 +121,7 @@ struct BodyState {
     std::uint64_t depthGeneration = ~std::uint64_t{0};  // Transform::hierarchyGeneration() depth was taken at
     bool shapeDirty = true;
     ReceiverCache receivers;          // of the body's object
+    GameObject* go = nullptr;         // the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
     bool pending = false;         // a written transform at or above it waits to be looked at
@@ -153,6 +177,16 @@ struct ColliderState {
     int queryIndex = -1;              // in the world's query list, while it is current
     btDbvtNode* queryLeaf = nullptr;  // in the world's query tree, kept across list rebuilds
     ReceiverCache receivers;          // of the collider's object
+    GameObject* go = nullptr;         // the collider's object
+    // The latest pair found in this step's collection with it as the lower-order side (while
+    // foundEpoch is the collection's).
+    std::uint64_t foundEpoch = 0;
+    std::uint32_t foundLast = 0;
+    // The contact hooks its object's and its body's behaviours may need, as of the engine's
+    // structure version, the receiver caches' changes and the body it was taken with.
+    std::uint64_t needsVersion = ~std::uint64_t{0}, needsChanges = 0;
+    const BodyState* needsBody = nullptr;
+    unsigned needsMask = 0;
 
     bool trigger() const { return isTrigger; }
     /// The world pose of the shape (as of the last sync).
@@ -180,11 +214,12 @@ struct PairPoint {
     float impulse;
 };
 struct ContactPair {
-    ColliderState* a = nullptr;
-    ColliderState* b = nullptr;
-    std::uint64_t ida = 0, idb = 0;
-    std::vector<PairPoint> points;
-    bool trigger = false;
+    ColliderState* a;
+    ColliderState* b;
+    std::uint64_t ida, idb;
+    std::uint32_t first, count;  // its points in the step's point list
+    std::uint32_t sameA;         // (while collecting) 1 + the previous pair found with this a, or 0
+    bool trigger;
 };
 
 /// The physics world's implementation behind PhysicsWorld.
@@ -283,9 +318,9 @@ private:
     void SortWriteOrder();
     void WriteBack();
     void CollectContacts();
+    /// Orders the step's pairs (as sorting them by collider orders would), merges repeats.
+    void SortPairs(bool contiguous);
     void DeliverContacts();
-    /// Keeps a point list's room for a later pair (leaves `points` empty).
-    void RecyclePoints(std::vector<PairPoint>& points);
     void PurgePairs(const ColliderState* c);
     /// A collider queries look at, with its world box as of `epoch`.
     struct QueryEntry {
@@ -382,9 +417,21 @@ private:
 
     std::vector<ContactPair> pairs_;      // this step, sorted
     std::vector<ContactPair> prevPairs_;  // last step, sorted
+    std::vector<PairPoint> points_;       // this step's points, by pair (the first pointCount_)
+    std::uint32_t pointCount_ = 0;
+    // Scratch of CollectContacts, each holding its first count (they only grow): the pairs as
+    // found, their points as found and which pair each is of, the found pairs in sorted order.
+    std::vector<ContactPair> foundPairs_;
+    std::uint32_t foundCount_ = 0;
+    std::vector<PairPoint> foundPoints_;
+    std::vector<std::uint32_t> foundPair_;
+    std::vector<std::uint32_t> order_;
+    std::vector<ColliderState*> lowers_;  // the colliders found as a pair's lower-order side
+    std::uint32_t lowerCount_ = 0;
+    std::vector<std::uint32_t> next_;  // scratch of SortPairs
+    std::uint64_t collectEpoch_ = 1;   // collections
     std::vector<ContactEvent> events_;
-    std::vector<ContactEvent> exits_;                  // scratch of DeliverContacts
-    std::vector<std::vector<PairPoint>> sparePoints_;  // emptied point lists, kept for their room
+    std::vector<ContactEvent> exits_;  // scratch of DeliverContacts
     long writePass_ = 0;
 };
 
