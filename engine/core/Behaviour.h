@@ -43,12 +43,14 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerStay(Collider* /*other*/) {}
-    virtual void OnTriggerExit(Collider* /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*c*/) {}
-    virtual void OnCollisionStay(const Collision& /*c*/) {}
-    virtual void OnCollisionExit(const Collision& /*c*/) {}
+    // Contact and trigger hooks: likewise, the physics world stops building the argument of a
+    // hook that every behaviour of both objects has shown to be Behaviour's own.
+    virtual void OnTriggerEnter(Collider* /*other*/) { emptyHooks_ |= kEmptyTriggerEnter; }
+    virtual void OnTriggerStay(Collider* /*other*/) { emptyHooks_ |= kEmptyTriggerStay; }
+    virtual void OnTriggerExit(Collider* /*other*/) { emptyHooks_ |= kEmptyTriggerExit; }
+    virtual void OnCollisionEnter(const Collision& /*c*/) { emptyHooks_ |= kEmptyCollisionEnter; }
+    virtual void OnCollisionStay(const Collision& /*c*/) { emptyHooks_ |= kEmptyCollisionStay; }
+    virtual void OnCollisionExit(const Collision& /*c*/) { emptyHooks_ |= kEmptyCollisionExit; }
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnJointBreak(float /*force*/) {}
     virtual void OnDrawGizmos() {}
@@ -64,6 +66,8 @@ private:
     bool destroying_ = false;
     std::size_t engineIndex_ = 0;
     static constexpr unsigned kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+    static constexpr unsigned kEmptyTriggerEnter = 8, kEmptyTriggerStay = 16, kEmptyTriggerExit = 32;
+    static constexpr unsigned kEmptyCollisionEnter = 64, kEmptyCollisionStay = 128, kEmptyCollisionExit = 256;
     unsigned emptyHooks_ = 0;  // hooks found to be Behaviour's own empty ones
 };
 
@@ -81,6 +85,18 @@ public:
     static void DrawGizmos(Behaviour* b);
     /// Whether hooks may reach the behaviour: started, active and enabled.
     static bool Live(const Behaviour* b) { return b && b->started_ && b->enabledState_ && !b->destroying_; }
+    /// The contact and trigger hooks, as bits of EmptyHooks.
+    static constexpr unsigned kTriggerEnter = Behaviour::kEmptyTriggerEnter;
+    static constexpr unsigned kTriggerStay = Behaviour::kEmptyTriggerStay;
+    static constexpr unsigned kTriggerExit = Behaviour::kEmptyTriggerExit;
+    static constexpr unsigned kCollisionEnter = Behaviour::kEmptyCollisionEnter;
+    static constexpr unsigned kCollisionStay = Behaviour::kEmptyCollisionStay;
+    static constexpr unsigned kCollisionExit = Behaviour::kEmptyCollisionExit;
+    static constexpr unsigned kContactHooks =
+        kTriggerEnter | kTriggerStay | kTriggerExit | kCollisionEnter | kCollisionStay | kCollisionExit;
+    /// The hooks the behaviour was found to leave as Behaviour's own empty ones (after a first
+    /// call of each): calling them again does nothing.
+    static unsigned EmptyHooks(const Behaviour* b) { return b->emptyHooks_; }
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ Engine::~Engine() {
         Debug::LogError(std::string("engine teardown: ") + e.what());
     }
     routines_.clear();
+    systemList_.clear();
     systems_.clear();
     systemsByType_.clear();
     Resources::UnloadAll();
@@ -64,6 +65,10 @@ void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+    // A phase may be walking the current list: it keeps its buffer.
+    retiredSystemLists_.push_back(std::move(systemList_));
+    systemList_.clear();
+    for (auto& sys : systems_) systemList_.push_back(sys.get());
 }
 
 // ---------------------------------------------------------------- objects and lifecycle
@@ -422,6 +427,7 @@ void Engine::Quit() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Frame() {
+    retiredSystemLists_.clear();  // no phase walks them now
     gamePaused_ = pauseWanted_;
     if (gamePaused_) {
         PausedFrame();

@@ -123,6 +123,9 @@ public:
 
     // Objects.
     const std::vector<GameObject*>& allObjects() const { return objects_; }
+    /// Changes whenever an object is created or a component joins or leaves an object: while it
+    /// stays, every object's component list stays as it was.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         // Every component of type T, alive or not, active or not, is listed again only after a
@@ -194,12 +197,9 @@ public:
 
 private:
     void InsertSystem(std::unique_ptr<EngineSystem> s);
-    std::vector<EngineSystem*> SystemSnapshot() const {
-        std::vector<EngineSystem*> v;
-        v.reserve(systems_.size());
-        for (auto& s : systems_) v.push_back(s.get());
-        return v;
-    }
+    /// The systems in phase order. A phase walks the list it started with: a system added
+    /// meanwhile gets a new list and the old one lives on until the next frame begins.
+    const std::vector<EngineSystem*>& SystemSnapshot() const { return systemList_; }
     void RunStarts();
     void RunFixedSteps();
     void RunRoutines(bool endOfFrame);
@@ -235,6 +235,8 @@ private:
     std::unique_ptr<Clock> clock_;
     EngineSettings settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systemList_;
+    std::vector<std::vector<EngineSystem*>> retiredSystemLists_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
 
     std::vector<SceneInfo> buildList_;

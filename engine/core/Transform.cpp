@@ -17,7 +17,7 @@ void Transform::WorldPose(Vector3& pos, Quaternion& rot, Vector3& scale) const {
     // Kept until this transform or one above it is written (or the hierarchy changes): limbs of
     // one body and the queries after a step ask for the same poses again and again. The same
     // arithmetic either way, so the answers are the same to the bit.
-    if (poseGeneration_ == s_poseGeneration && hierarchyStamp() <= poseStamp_) {
+    if (poseGeneration_ == s_poseGeneration && (poseStamp_ == s_stamp || hierarchyStamp() <= poseStamp_)) {
         pos = worldPosition_;
         rot = worldRotation_;
         scale = worldScale_;
@@ -257,6 +257,7 @@ void Transform::SetSiblingIndex(int i) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     i = std::clamp(i, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + i, this);
+    ++s_hierarchyGeneration;  // the order of the children is part of the hierarchy
     Touch();
 }
 

@@ -87,7 +87,7 @@ public:
     /// Changes whenever the list is cleared (by a reader, or because it grew past its bound): a
     /// reader that last saw another generation has missed writes and must look at everything.
     static std::uint64_t writtenGeneration() { return s_writtenGeneration; }
-    /// Changes whenever a transform is re-parented.
+    /// Changes whenever a transform is re-parented or moved among its siblings.
     static std::uint64_t hierarchyGeneration() { return s_hierarchyGeneration; }
     /// World position, rotation and scale in one walk up the hierarchy (position() and the
     /// point transforms use it; kept between writes).

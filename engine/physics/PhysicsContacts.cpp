@@ -33,26 +33,37 @@ void WorldImpl::PurgePairs(const ColliderState* c) {
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), involves), pairs_.end());
 }
 
-void WorldImpl::RecyclePoints(std::vector<PairPoint>& points) {
-    if (points.capacity() == 0) return;
-    points.clear();
-    sparePoints_.push_back(std::move(points));
-    points = {};
+namespace {
+
+/// Slot `i` of a scratch list that only grows (filled in order, so `i` is at most its size).
+template <class T>
+T& Slot(std::vector<T>& v, std::size_t i) {
+    if (i == v.size()) [[unlikely]]
+        v.resize(std::max<std::size_t>(64, v.size() * 2));
+    return v[i];
 }
 
+bool KeyLess(const ContactPair& x, const ContactPair& y) {
+    return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
+}
+
+}  // namespace
+
 void WorldImpl::CollectContacts() {
-    for (auto& p : pairs_) RecyclePoints(p.points);
-    pairs_.clear();
+    const std::uint64_t epoch = ++collectEpoch_;
+    std::uint32_t nf = 0, np = 0, nl = 0;
+    // Whether each pair's points came one after another (then they stay where they are).
+    bool contiguous = true;
     btDispatcher* d = bw_.dispatcher.get();
     const int n = d->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = d->getManifoldByIndexInternal(i);
-        const int np = m->getNumContacts();
-        if (np == 0) continue;
+        const int mp = m->getNumContacts();
+        if (mp == 0) continue;
         const auto* p0 = static_cast<const ProxyInfo*>(m->getBody0()->getUserPointer());
         const auto* p1 = static_cast<const ProxyInfo*>(m->getBody1()->getUserPointer());
         if (!p0 || !p1) continue;
-        for (int k = 0; k < np; ++k) {
+        for (int k = 0; k < mp; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             // Touching: overlapping, or pushed apart by the solver this step (it acts on points a
             // little ahead of the surfaces, so the impact step counts).
@@ -64,52 +75,118 @@ void WorldImpl::CollectContacts() {
             const bool swap = id1 < id0;
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;
-            ContactPair* pair = nullptr;
-            for (auto it = pairs_.rbegin(); it != pairs_.rend() && it - pairs_.rbegin() < 8; ++it) {
-                if (it->a == a && it->b == b) {
-                    pair = &*it;
+            // The pair if it is among the last eight found (one met again further back is a pair
+            // of its own until the merge below). The pairs found with the same `a` are chained, and
+            // the last eight never hold one pair twice.
+            const std::uint32_t sameA = a->foundEpoch == epoch ? a->foundLast + 1 : 0;
+            std::uint32_t idx = nf;
+            for (std::uint32_t at = sameA; at != 0 && nf - (at - 1) <= 8; at = foundPairs_[at - 1].sameA) {
+                if (foundPairs_[at - 1].b == b) {
+                    idx = at - 1;
                     break;
                 }
             }
-            if (!pair) {
-                pairs_.emplace_back();
-                pair = &pairs_.back();
-                pair->a = a;
-                pair->b = b;
-                pair->ida = a->order;
-                pair->idb = b->order;
-                pair->trigger = a->trigger() || b->trigger();
-                if (!sparePoints_.empty()) {
-                    // A list from an earlier step, so that steps do not allocate one per pair.
-                    pair->points = std::move(sparePoints_.back());
-                    sparePoints_.pop_back();
-                }
+            if (idx == nf) {
+                ContactPair& pair = Slot(foundPairs_, nf);
+                pair.a = a;
+                pair.b = b;
+                pair.ida = a->order;
+                pair.idb = b->order;
+                pair.first = np;
+                pair.count = 0;
+                pair.sameA = sameA;
+                pair.trigger = a->trigger() || b->trigger();
+                if (sameA == 0) Slot(lowers_, nl++) = a;
+                a->foundEpoch = epoch;
+                a->foundLast = nf;
+                ++nf;
+            } else if (foundPair_[np - 1] != idx) {
+                contiguous = false;
             }
+            ++foundPairs_[idx].count;
+            Slot(foundPair_, np) = idx;
             const btVector3 nB = pt.m_normalWorldOnB;  // from body1 towards body0
-            PairPoint pp;
+            PairPoint& pp = Slot(foundPoints_, np);
             pp.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
             pp.normalA = swap ? -nB : nB;
             pp.separation = pt.getDistance();
             pp.impulse = pt.getAppliedImpulse();
-            pair->points.push_back(pp);
+            ++np;
         }
     }
-    std::sort(pairs_.begin(), pairs_.end(), [](const ContactPair& x, const ContactPair& y) {
-        return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
-    });
-    // The same pair may come from several manifolds (compound children): merge neighbours.
-    size_t w = 0;
-    for (size_t r = 0; r < pairs_.size(); ++r) {
-        if (w > 0 && pairs_[w - 1].a == pairs_[r].a && pairs_[w - 1].b == pairs_[r].b) {
-            auto& dst = pairs_[w - 1].points;
-            dst.insert(dst.end(), pairs_[r].points.begin(), pairs_[r].points.end());
+    foundCount_ = nf;
+    pointCount_ = np;
+    lowerCount_ = nl;
+    SortPairs(contiguous);
+}
+
+void WorldImpl::SortPairs(bool contiguous) {
+    const std::uint32_t n = foundCount_;
+    if (order_.size() < n) order_.resize(n);
+    // Sorted by lower side, then by the other side: the lower sides are sorted (a few dozen), and
+    // each one's pairs (chained as they were found; mostly one or two) after it. Pairs found
+    // twice (equal keys) take the general way below.
+    bool repeats = false;
+    std::sort(lowers_.begin(), lowers_.begin() + lowerCount_,
+              [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+    std::uint32_t ordered = 0;
+    auto byOther = [this](std::uint32_t x, std::uint32_t y) { return foundPairs_[x].idb < foundPairs_[y].idb; };
+    for (std::uint32_t l = 0; l < lowerCount_ && !repeats; ++l) {
+        const std::uint32_t from = ordered;
+        for (std::uint32_t at = lowers_[l]->foundLast + 1; at != 0; at = foundPairs_[at - 1].sameA)
+            order_[ordered++] = at - 1;
+        if (ordered - from > 16) {
+            std::sort(order_.begin() + from, order_.begin() + ordered, byOther);
         } else {
-            if (w != r) std::swap(pairs_[w], pairs_[r]);
-            ++w;
+            for (std::uint32_t i = from + 1; i < ordered; ++i) {
+                const std::uint32_t f = order_[i];
+                std::uint32_t j = i;
+                for (; j > from && byOther(f, order_[j - 1]); --j) order_[j] = order_[j - 1];
+                order_[j] = f;
+            }
+        }
+        for (std::uint32_t i = from + 1; i < ordered; ++i)
+            if (foundPairs_[order_[i]].idb == foundPairs_[order_[i - 1]].idb) repeats = true;
+    }
+    if (repeats) {
+        // Equal keys keep the arrangement std::sort leaves them in, which depends only on the
+        // comparisons: sorting the indices just as the pairs themselves were sorted gives it.
+        for (std::uint32_t i = 0; i < n; ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.begin() + n,
+                  [this](std::uint32_t x, std::uint32_t y) { return KeyLess(foundPairs_[x], foundPairs_[y]); });
+    }
+
+    // The same pair may come from several manifolds (compound children): merge neighbours.
+    pairs_.resize(n);
+    std::uint32_t w = 0;
+    for (std::uint32_t r = 0; r < n; ++r) {
+        const ContactPair& x = foundPairs_[order_[r]];
+        if (w > 0 && pairs_[w - 1].a == x.a && pairs_[w - 1].b == x.b) {
+            pairs_[w - 1].count += x.count;
+            contiguous = false;
+        } else {
+            pairs_[w++] = x;
         }
     }
-    for (size_t r = w; r < pairs_.size(); ++r) RecyclePoints(pairs_[r].points);
     pairs_.resize(w);
+    if (points_.size() < pointCount_) points_.resize(foundPoints_.size());
+    if (!contiguous) {
+        // Gather each pair's points (a merged pair's parts in sorted order), each part in found order.
+        std::vector<std::uint32_t>& next = next_;  // where a found pair's next point goes
+        next.assign(n, 0);
+        std::uint32_t offset = 0;
+        w = 0;
+        for (std::uint32_t r = 0; r < n; ++r) {
+            const ContactPair& x = foundPairs_[order_[r]];
+            if (w == 0 || pairs_[w - 1].a != x.a || pairs_[w - 1].b != x.b) pairs_[w++].first = offset;
+            next[order_[r]] = offset;
+            offset += x.count;
+        }
+        for (std::uint32_t i = 0; i < pointCount_; ++i) points_[next[foundPair_[i]]++] = foundPoints_[i];
+    } else {
+        // Every pair's points lie together in the order found: keep them there.
+        std::swap(points_, foundPoints_);
+    }
 }
 
 namespace {
@@ -117,12 +194,12 @@ namespace {
 Side MakeSide(ColliderState* c) {
     Side s;
     s.collider = c->c;
-    s.object = c->c->gameObject();
+    s.object = c->go;
     s.own = &c->receivers;
     if (c->body) {
         s.body = c->body->rb;
-        if (c->body->rb->gameObject() != s.object) {
-            s.bodyObject = c->body->rb->gameObject();
+        if (c->body->go != s.object) {
+            s.bodyObject = c->body->go;
             s.atBody = &c->body->receivers;
         }
         s.velocity = c->body->preStepVelocity;
@@ -130,18 +207,50 @@ Side MakeSide(ColliderState* c) {
     return s;
 }
 
-template <class F>
-void ForEachListener(const Side& self, long frame, F&& f) {
-    for (const Behaviour* b : self.own->Get(self.object, frame))
-        if (HookAccess::Live(b)) f(const_cast<Behaviour*>(b));
-    if (self.atBody)
-        for (const Behaviour* b : self.atBody->Get(self.bodyObject, frame))
-            if (HookAccess::Live(b)) f(const_cast<Behaviour*>(b));
+/// Whether a behaviour of the collider's object (or of its body's) may do something in `hook`.
+inline bool Needs(ColliderState* c, std::uint64_t version, unsigned hook) {
+    if (c->needsVersion != version || c->needsChanges != ReceiverCache::changes() || c->needsBody != c->body)
+        [[unlikely]] {
+        BodyState* body = c->body;
+        unsigned mask = c->receivers.Mask(c->go, version);
+        if (body && body->go != c->go) mask |= body->receivers.Mask(body->go, version);
+        c->needsVersion = version;
+        c->needsChanges = ReceiverCache::changes();
+        c->needsBody = body;
+        c->needsMask = mask;
+    }
+    return (c->needsMask & hook) != 0;
 }
 
-void SendTrigger(Phase phase, const Side& self, const Side& other, long frame) {
+unsigned HookOf(bool trigger, Phase phase) {
+    switch (phase) {
+        case Phase::Enter:
+            return trigger ? HookAccess::kTriggerEnter : HookAccess::kCollisionEnter;
+        case Phase::Stay:
+            return trigger ? HookAccess::kTriggerStay : HookAccess::kCollisionStay;
+        case Phase::Exit:
+            break;
+    }
+    return trigger ? HookAccess::kTriggerExit : HookAccess::kCollisionExit;
+}
+
+/// Calls `f` on the live behaviours of the side whose `hook` may do something (a behaviour whose
+/// hook is Behaviour's own empty one is passed by: the call would do nothing).
+template <class F>
+void ForEachListener(const Side& self, const Engine& engine, unsigned hook, F&& f) {
+    for (const Behaviour* b : self.own->Get(self.object, engine.structureVersion()))
+        if (HookAccess::Live(b) && !(HookAccess::EmptyHooks(b) & hook)) f(const_cast<Behaviour*>(b));
+    self.own->Recheck();
+    if (self.atBody) {
+        for (const Behaviour* b : self.atBody->Get(self.bodyObject, engine.structureVersion()))
+            if (HookAccess::Live(b) && !(HookAccess::EmptyHooks(b) & hook)) f(const_cast<Behaviour*>(b));
+        self.atBody->Recheck();
+    }
+}
+
+void SendTrigger(Phase phase, const Side& self, const Side& other, const Engine& engine) {
     Collider* otherCollider = other.collider;
-    ForEachListener(self, frame, [&](Behaviour* b) {
+    ForEachListener(self, engine, HookOf(true, phase), [&](Behaviour* b) {
         switch (phase) {
             case Phase::Enter:
                 HookAccess::TriggerEnter(b, otherCollider);
@@ -156,9 +265,10 @@ void SendTrigger(Phase phase, const Side& self, const Side& other, long frame) {
     });
 }
 
-void SendCollision(Phase phase, const Side& self, const Side& other, const std::vector<PairPoint>& points, bool selfIsA,
-                   long frame) {
-    if (!self.listened(frame)) return;
+void SendCollision(Phase phase, const Side& self, const Side& other, const ContactEvent& e, bool selfIsA,
+                   const Engine& engine) {
+    const unsigned hook = HookOf(false, phase);
+    if (!self.Needs(engine.structureVersion(), hook)) return;
     Collision col;
     col.collider = other.collider;
     col.gameObject = other.object;
@@ -167,8 +277,9 @@ void SendCollision(Phase phase, const Side& self, const Side& other, const std::
     col.relativeVelocity = FromBt(self.velocity - other.velocity);
     btVector3 impulse(0, 0, 0);
     if (phase != Phase::Exit) {
-        col.contacts.reserve(points.size());
-        for (const PairPoint& p : points) {
+        col.contacts.reserve(e.count);
+        for (std::uint32_t i = 0; i < e.count; ++i) {
+            const PairPoint& p = e.points[i];
             const btVector3 n = selfIsA ? p.normalA : -p.normalA;
             col.contacts.push_back(
                 ContactPoint{FromBt(p.point), FromBt(n), p.separation, self.collider, other.collider});
@@ -176,7 +287,7 @@ void SendCollision(Phase phase, const Side& self, const Side& other, const std::
         }
     }
     col.impulse = FromBt(impulse);
-    ForEachListener(self, frame, [&](Behaviour* b) {
+    ForEachListener(self, engine, hook, [&](Behaviour* b) {
         switch (phase) {
             case Phase::Enter:
                 HookAccess::CollisionEnter(b, col);
@@ -193,13 +304,14 @@ void SendCollision(Phase phase, const Side& self, const Side& other, const std::
 
 }  // namespace
 
-const std::vector<Behaviour*>& ReceiverCache::Get(GameObject* go, long) {
+void ReceiverCache::Refresh(GameObject* go, std::uint64_t version) {
+    version_ = version;
     // Components are only appended or removed and instance ids only grow, so the count and the
     // last component's id change whenever the set of components does.
     const auto& comps = go->components();
     const std::size_t count = comps.size();
     const std::uint64_t last = count ? comps.back()->GetInstanceID() : 0;
-    if (count == count_ && last == last_) return list_;
+    if (count == count_ && last == last_) return;
     count_ = count;
     last_ = last;
     list_.clear();
@@ -207,25 +319,40 @@ const std::vector<Behaviour*>& ReceiverCache::Get(GameObject* go, long) {
         auto* b = dynamic_cast<Behaviour*>(comp.get());
         if (b && !dynamic_cast<PhysicsBehaviour*>(b)) list_.push_back(b);
     }
-    return list_;
+    Recheck();
+}
+
+void ReceiverCache::Recheck() {
+    // A hook found empty stays empty: the set only shrinks until the components change.
+    unsigned needs = 0;
+    for (const Behaviour* b : list_) needs |= ~HookAccess::EmptyHooks(b) & HookAccess::kContactHooks;
+    if (needs != needs_) ++s_changes;
+    needs_ = needs;
 }
 
 void WorldImpl::DeliverContacts() {
-    const long frame = Engine::current().frameCount();
-    for (auto& e : events_) RecyclePoints(e.points);
+    const Engine& engine = Engine::current();
     events_.clear();
     std::vector<ContactEvent>& exits = exits_;
     exits.clear();
-    size_t i = 0, j = 0;
+    std::size_t i = 0, j = 0;
     auto less = [](const ContactPair& x, const ContactPair& y) {
         return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
     };
-    auto emit = [&](std::vector<ContactEvent>& out, Phase phase, ContactPair& p) {
-        Side a = MakeSide(p.a), b = MakeSide(p.b);
-        // Nobody listens on either side: nothing to build.
-        if (!a.listened(frame) && !b.listened(frame)) return;
-        out.push_back(ContactEvent{phase, p.trigger, a, b,
-                                   phase == Phase::Exit ? std::vector<PairPoint>{} : std::move(p.points)});
+    auto emit = [&](std::vector<ContactEvent>& out, Phase phase, const ContactPair& p) {
+        // Nobody on either side does anything in the hook: nothing to build.
+        const unsigned hook = HookOf(p.trigger, phase);
+        const std::uint64_t version = engine.structureVersion();
+        if (!Needs(p.a, version, hook) && !Needs(p.b, version, hook)) return;
+        ContactEvent& e = out.emplace_back();
+        e.phase = phase;
+        e.trigger = p.trigger;
+        e.a = MakeSide(p.a);
+        e.b = MakeSide(p.b);
+        if (phase != Phase::Exit) {
+            e.points = points_.data() + p.first;
+            e.count = p.count;
+        }
     };
     while (i < pairs_.size() || j < prevPairs_.size()) {
         if (j >= prevPairs_.size() || (i < pairs_.size() && less(pairs_[i], prevPairs_[j]))) {
@@ -237,21 +364,19 @@ void WorldImpl::DeliverContacts() {
             emit(events_, Phase::Stay, pairs_[i++]);
         }
     }
-    for (auto& p : pairs_) p.points.clear();
     std::swap(prevPairs_, pairs_);
-    for (auto& p : pairs_) RecyclePoints(p.points);
     pairs_.clear();
-    for (auto& e : exits) events_.push_back(std::move(e));
+    for (auto& e : exits) events_.push_back(e);
 
     // Hooks may start further queries or steps' worth of changes; deliver from our own list.
     // Hooks cannot start another step, so the list stays put while they run.
     for (const ContactEvent& e : events_) {
         if (e.trigger) {
-            SendTrigger(e.phase, e.a, e.b, frame);
-            SendTrigger(e.phase, e.b, e.a, frame);
+            SendTrigger(e.phase, e.a, e.b, engine);
+            SendTrigger(e.phase, e.b, e.a, engine);
         } else {
-            SendCollision(e.phase, e.a, e.b, e.points, true, frame);
-            SendCollision(e.phase, e.b, e.a, e.points, false, frame);
+            SendCollision(e.phase, e.a, e.b, e, true, engine);
+            SendCollision(e.phase, e.b, e.a, e, false, engine);
         }
     }
 }

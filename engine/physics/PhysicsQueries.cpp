@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -26,36 +27,26 @@ namespace engine::physics_detail {
 
 // ------------------------------------------------------------------ queries
 
-bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
-    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
-    if (!c->c->enabled()) return false;
-    const int layer = c->c->gameObject()->layer & 31;
-    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
-    if (c->c->isTrigger()) {
-        if (q == QueryTriggerInteraction::Ignore) return false;
-        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
-    }
-    return true;
-}
-
 std::vector<WorldImpl::QueryEntry>& WorldImpl::Queryable() {
     if (queryableStale_) {
         queryable_.clear();
         movable_.clear();
         staleEntries_.clear();
-        std::vector<ColliderState*> list;
+        std::vector<ColliderState*>& list = queryList_;
+        list.clear();
         for (auto& c : colliders_) {
             if (c->active && c->role != ColliderState::Role::None)
                 list.push_back(c.get());
             else
                 DropQueryLeaf(*c);
         }
-        std::sort(list.begin(), list.end(),
-                  [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+        // Colliders are usually tracked in creation order already (the orders are all different).
+        auto byOrder = [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; };
+        if (!std::is_sorted(list.begin(), list.end(), byOrder)) std::sort(list.begin(), list.end(), byOrder);
         for (ColliderState* c : list) {
             c->queryIndex = static_cast<int>(queryable_.size());
             if (c->role != ColliderState::Role::Static) movable_.push_back(c->queryIndex);
-            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0});
+            queryable_.push_back(QueryEntry{{0, 0, 0}, {0, 0, 0}, c, 0, {}, ~std::uint64_t{0}, 0});
         }
         queryableStale_ = false;
         ++boundsEpoch_;
@@ -115,6 +106,7 @@ void WorldImpl::PrepareQueries() {
     if (movedEpoch_ != boundsEpoch_) {
         movedEpoch_ = boundsEpoch_;
         for (int i : movable_) Refit(queryable_[static_cast<size_t>(i)]);
+        queryTree_.Tidy();
     }
     for (int i : staleEntries_) {
         QueryEntry& e = queryable_[static_cast<size_t>(i)];
@@ -123,56 +115,73 @@ void WorldImpl::PrepareQueries() {
     staleEntries_.clear();
 }
 
-namespace {
-/// Puts overlap results nearest first: by the distance from `centre` to each collider's transform
-/// position; equal distances keep the order they came in (creation order). Short lists (the usual
-/// overlap) are put in order by insertion into a buffer kept between calls, which gives the stable
-/// sort's order without its allocations; long lists, or any distance that is not a number, take
-/// the stable sort itself.
-void NearestFirst(std::vector<Collider*>& found, Vector3 centre) {
-    if (found.size() < 2) return;
-    struct Keyed {
-        float d2;
-        Collider* c;
-    };
-    thread_local std::vector<Keyed> keyed;
-    keyed.clear();
-    bool finite = true;
-    for (Collider* c : found) {
-        const float d2 = (c->transform()->position() - centre).sqrMagnitude();
-        finite = finite && std::isfinite(d2);
-        keyed.push_back({d2, c});
+const Vector3& WorldImpl::QueryPosition(QueryEntry& e) {
+    // Nothing was written or re-parented since it was taken: every world pose is as it was.
+    const std::uint64_t stamp = Transform::currentStamp(), gen = Transform::hierarchyGeneration();
+    if (e.posStamp != stamp || e.posGeneration != gen) {
+        e.pos = e.s->c->transform()->position();
+        e.posStamp = stamp;
+        e.posGeneration = gen;
     }
-    constexpr std::size_t kInsertionMax = 48;
-    if (finite && keyed.size() <= kInsertionMax) {
-        for (std::size_t i = 1; i < keyed.size(); ++i) {
-            const Keyed k = keyed[i];
-            std::size_t j = i;
-            for (; j > 0 && k.d2 < keyed[j - 1].d2; --j) keyed[j] = keyed[j - 1];
-            keyed[j] = k;
-        }
-    } else {
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
-    }
-    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].c;
+    return e.pos;
 }
-}  // namespace
 
 template <class Test>
-std::vector<Collider*> WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask,
-                                              QueryTriggerInteraction q, Test&& test) {
-    std::vector<Collider*> out;
+void WorldImpl::CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
+                            Test&& test) {
+    found_.clear();
     PrepareQueries();
     // The tree's boxes are a little larger than the colliders' own: test those again, in creation order.
     candidates_.clear();
     queryTree_.Overlapping(lo, hi, candidates_);
     std::sort(candidates_.begin(), candidates_.end());
-    out.reserve(candidates_.size());  // one allocation in place of the doublings
     for (int i : candidates_) {
         QueryEntry& e = queryable_[static_cast<size_t>(i)];
         if (!TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(e.s, mask, q)) continue;
-        if (test(*e.s)) out.push_back(e.s->c);
+        if (test(*e.s)) found_.push_back(i);
     }
+}
+
+std::vector<Collider*> WorldImpl::NearestFirst(Vector3 centre) {
+    // By the distance from `centre` to each collider's transform position; equal distances keep
+    // the order they came in (creation order). Distances that are all numbers sort as their bits
+    // (a non-negative float's bits rise with its value) joined with the place they came in, which
+    // is the stable sort's order without its allocations; any distance that is not a number takes
+    // the stable sort itself.
+    const std::size_t n = found_.size();
+    std::vector<Collider*> out(n);
+    if (n < 2) {
+        if (n == 1) out[0] = queryable_[static_cast<size_t>(found_[0])].s->c;
+        return out;
+    }
+    keys_.resize(n);
+    byPlace_.resize(n);
+    bool finite = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        QueryEntry& e = queryable_[static_cast<size_t>(found_[k])];
+        const float d2 = (QueryPosition(e) - centre).sqrMagnitude();
+        finite = finite && std::isfinite(d2);
+        std::uint32_t bits;
+        std::memcpy(&bits, &d2, sizeof bits);
+        keys_[k] = (static_cast<std::uint64_t>(bits) << 32) | k;
+        byPlace_[k] = e.s->c;
+    }
+    if (finite) {
+        std::sort(keys_.begin(), keys_.end());
+        for (std::size_t i = 0; i < n; ++i) out[i] = byPlace_[keys_[i] & 0xffffffffu];
+        return out;
+    }
+    struct Keyed {
+        float d2;
+        Collider* c;
+    };
+    std::vector<Keyed> keyed(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        QueryEntry& e = queryable_[static_cast<size_t>(found_[k])];
+        keyed[k] = {(QueryPosition(e) - centre).sqrMagnitude(), e.s->c};
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.d2 < b.d2; });
+    for (std::size_t i = 0; i < n; ++i) out[i] = keyed[i].c;
     return out;
 }
 
@@ -180,11 +189,66 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
     Sync(static_cast<std::uint32_t>(mask));
     const btScalar r = std::max(radius, 0.0f);
     const btVector3 c = ToBt(center);
-    std::vector<Collider*> found =
-        CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q,
-                    [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
-    NearestFirst(found, center);
-    return found;
+    CollidersIn(c - btVector3(r, r, r), c + btVector3(r, r, r), mask, q,
+                [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
+    return NearestFirst(center);
+}
+
+namespace {
+
+/// Whether the query tree's walk for `box` reaches `leaf`: it goes down only through nodes whose
+/// boxes meet the query's, so a leaf is found exactly when it and every node above it pass that
+/// test (the same test, `Intersect`, as the tree's own walk).
+bool Reaches(const btDbvtNode* leaf, const btDbvtVolume& box) {
+    for (const btDbvtNode* n = leaf; n; n = n->parent)
+        if (!Intersect(n->volume, box)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
+                                                     int mask, QueryTriggerInteraction q) {
+    // The same sync and the same box refits as the full query, so that the world is left exactly
+    // as that query would leave it.
+    Sync(static_cast<std::uint32_t>(mask));
+    const btScalar r = std::max(radius, 0.0f);
+    const btVector3 c = ToBt(center);
+    const btVector3 lo = c - btVector3(r, r, r), hi = c + btVector3(r, r, r);
+    PrepareQueries();
+
+    // The named colliders the full query would find: in the tree where its walk reaches them,
+    // their box meeting the query's, accepted, and meeting the sphere.
+    thread_local std::vector<int> picked;
+    picked.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const Collider* col : among) {
+        const ColliderState* s = col ? col->state_ : nullptr;
+        if (!s || s->world != this || !s->queryLeaf) continue;
+        const int i = s->queryLeaf->dataAsInt;
+        if (i < 0 || static_cast<std::size_t>(i) >= queryable_.size()) continue;
+        const QueryEntry& e = queryable_[static_cast<std::size_t>(i)];
+        if (e.s != s || !TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(s, mask, q)) continue;
+        if (Reaches(s->queryLeaf, box)) picked.push_back(i);
+    }
+    std::sort(picked.begin(), picked.end());  // creation order, as the full query tests them
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<Collider*> out;
+    for (int i : picked) {
+        const ColliderState& s = *queryable_[static_cast<std::size_t>(i)].s;
+        if (SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r)) out.push_back(s.c);
+    }
+    if (out.size() < 2) return out;
+
+    // Two or more: their order is the full list's, whose sort may see colliders not named here
+    // (one whose distance is not a number can reorder the rest). Take the full list itself.
+    CollidersIn(lo, hi, mask, q,
+                [&](const ColliderState& s) { return SphereOverlapsShape(*s.shape, s.WorldTransform(), c, r); });
+    const std::vector<Collider*> all = NearestFirst(center);
+    out.clear();
+    for (Collider* found : all)
+        if (std::find(among.begin(), among.end(), found) != among.end()) out.push_back(found);
+    return out;
 }
 
 std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int mask,
@@ -194,11 +258,9 @@ std::vector<Collider*> WorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents
     const btTransform box(ToBt(orientation.normalized()), ToBt(center));
     const btMatrix3x3 absBasis = box.getBasis().absolute();
     const btVector3 extent(absBasis[0].dot(h), absBasis[1].dot(h), absBasis[2].dot(h));
-    std::vector<Collider*> found =
-        CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q,
-                    [&](const ColliderState& s) { return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h); });
-    NearestFirst(found, center);
-    return found;
+    CollidersIn(box.getOrigin() - extent, box.getOrigin() + extent, mask, q,
+                [&](const ColliderState& s) { return BoxOverlapsShape(*s.shape, s.WorldTransform(), box, h); });
+    return NearestFirst(center);
 }
 
 namespace {

@@ -39,18 +39,25 @@ void WorldImpl::CheckBody(BodyState& b) {
             b.shapeDirty = true;
             structureDirty_ = true;
         }
-        const int d = DepthOf(t);
-        if (d != b.depth) {
-            b.depth = d;
-            writeOrderDirty_ = true;
+        // The depth changes only with the hierarchy.
+        if (b.depthGeneration != Transform::hierarchyGeneration()) {
+            b.depthGeneration = Transform::hierarchyGeneration();
+            const int d = DepthOf(t);
+            if (d != b.depth) {
+                b.depth = d;
+                writeOrderDirty_ = true;
+            }
         }
         TeleportBody(b, PoseOf(t));
     }
-    for (ColliderState* c : b.parts) CheckChild(b, c);
-    for (ColliderState* c : b.triggers) CheckChild(b, c);
+    // The inverse of the body's object pose, taken once for all its children that moved.
+    Pose inverse;
+    bool haveInverse = false;
+    for (ColliderState* c : b.parts) CheckChild(b, c, inverse, haveInverse);
+    for (ColliderState* c : b.triggers) CheckChild(b, c, inverse, haveInverse);
 }
 
-void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
+void WorldImpl::CheckChild(BodyState& b, ColliderState* c, Pose& inverse, bool& haveInverse) {
     const Transform* t = b.rb->transform();
     const Transform* ct = c->c->transform();
     if (ct == t) return;
@@ -75,7 +82,11 @@ void WorldImpl::CheckChild(BodyState& b, ColliderState* c) {
     const Vector3 sc = c->scale;
     const ColliderShape sh = c->c->shape();
     const btVector3 center(sh.center.x * sc.x, sh.center.y * sc.y, sh.center.z * sc.z);
-    const Pose objLocal = b.ObjectPose().inverse() * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
+    if (!haveInverse) {
+        inverse = b.ObjectPose().inverse();
+        haveInverse = true;
+    }
+    const Pose objLocal = inverse * PoseOf(ct) * Pose(btQuaternion::getIdentity(), center);
     if (Close(objLocal, c->objLocal)) return;
     if (c->role == ColliderState::Role::Trigger && c->object && c->body == &b) {
         // A trigger that follows the body moved on it (an animated reach sphere): moving
@@ -176,6 +187,13 @@ void WorldImpl::BuildWatch() {
         for (auto it = watch_.begin(); it != watch_.end();)
             it = it->second.build == watchBuild_ ? std::next(it) : watch_.erase(it);
     }
+    // Every watched transform's subtree, in the order a walk down from it meets what sits there
+    // (itself first, then its watched children's subtrees, the last child's first): one slice of
+    // `marks_` per transform, so that a written transform costs one look-up.
+    marks_.clear();
+    for (const Transform* t : watched_)
+        if (!t->parent()) FileMarks(t);
+    WatchKey(watchKey_);
     // The layer bits were taken anew: what already waits may sit on other layers now.
     pendingBodyBits_ = ~0u;
     pendingStaticBits_ = ~0u;
@@ -183,36 +201,89 @@ void WorldImpl::BuildWatch() {
     watchedHierarchy_ = Transform::hierarchyGeneration();
 }
 
+void WorldImpl::WatchKey(std::vector<std::uint64_t>& key) const {
+    // Components' ids (never reused) with their layers and states, in the order the watch is built
+    // from them; each body's lists closed by their own marks. Their transforms are theirs for life.
+    constexpr std::uint64_t kEndParts = ~std::uint64_t{0}, kEndBody = ~std::uint64_t{1}, kEndBodies = ~std::uint64_t{2};
+    auto entry = [](const ColliderState* c) {
+        return (c->order << 5) | static_cast<std::uint64_t>(c->c->gameObject()->layer & 31);
+    };
+    auto at = [](const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+    key.clear();
+    for (const BodyState* b : writeOrder_) {
+        if (!b->active || !b->body) continue;
+        key.push_back(b->rb->creationOrder());
+        key.push_back(at(b));
+        for (const ColliderState* c : b->parts) {
+            key.push_back(entry(c));
+            key.push_back(at(c));
+        }
+        key.push_back(kEndParts);
+        for (const ColliderState* c : b->triggers) {
+            key.push_back(entry(c));
+            key.push_back(at(c));
+        }
+        key.push_back(kEndBody);
+    }
+    key.push_back(kEndBodies);
+    for (auto& c : colliders_)
+        if (c->active && c->role == ColliderState::Role::Static) {
+            key.push_back(entry(c.get()));
+            key.push_back(at(c.get()));
+        }
+}
+
+void WorldImpl::RefreshWatch() {
+    if (watchedHierarchy_ == Transform::hierarchyGeneration()) {
+        // A structure change often leaves every watched body, collider and layer as it was (a
+        // shape rebuilt, a trigger moved): then the watch stands.
+        WatchKey(watchKeyScratch_);
+        if (watchKeyScratch_ == watchKey_) {
+            pendingBodyBits_ = ~0u;
+            pendingStaticBits_ = ~0u;
+            watchStale_ = false;
+            return;
+        }
+    }
+    BuildWatch();
+}
+
+void WorldImpl::FileMarks(const Transform* t) {
+    Watch& w = watch_.find(t)->second;
+    w.begin = marks_.size();
+    for (BodyState* b : w.bodies) marks_.push_back({b, nullptr});
+    for (auto& [b, c] : w.children) marks_.push_back({b, nullptr});
+    for (ColliderState* c : w.statics) marks_.push_back({nullptr, c});
+    const auto& children = t->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (watch_.count(*it)) FileMarks(*it);
+    w.end = marks_.size();
+}
+
 bool WorldImpl::DetectWrittenChanges() {
     if (fullScanPending_ || structureDirty_ || writeOrderDirty_ || writtenGeneration_ != Transform::writtenGeneration())
         return false;
-    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) BuildWatch();
+    if (watchStale_ || watchedHierarchy_ != Transform::hierarchyGeneration()) RefreshWatch();
     // Each written transform and everything below it: what sits there is looked at before the
     // next query that can meet it, and before the next step.
     for (const Transform* w : Transform::written()) {
-        if (!w || !watch_.count(w)) continue;
-        walk_.assign(1, w);
-        while (!walk_.empty()) {
-            const Transform* t = walk_.back();
-            walk_.pop_back();
-            for (const Transform* child : t->children())
-                if (watch_.count(child)) walk_.push_back(child);
-            const Watch& here = watch_.find(t)->second;
-            auto mark = [&](BodyState* b) {
+        if (!w) continue;
+        const auto found = watch_.find(w);
+        if (found == watch_.end()) continue;
+        const Watch& here = found->second;
+        for (std::size_t i = here.begin; i < here.end; ++i) {
+            const Mark& m = marks_[i];
+            if (BodyState* b = m.body) {
                 if (!b->pending) {
                     b->pending = true;
                     pendingBodies_.push_back(b);
                     pendingBodyBits_ |= b->layerBits;
                 }
-            };
-            for (BodyState* b : here.bodies) mark(b);
-            for (auto& [b, c] : here.children) mark(b);
-            for (ColliderState* c : here.statics)
-                if (!c->pending) {
-                    c->pending = true;
-                    pendingStatics_.push_back(c);
-                    pendingStaticBits_ |= c->layerBit;
-                }
+            } else if (ColliderState* c = m.still; !c->pending) {
+                c->pending = true;
+                pendingStatics_.push_back(c);
+                pendingStaticBits_ |= c->layerBit;
+            }
         }
     }
     return true;

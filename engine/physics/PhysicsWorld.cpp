@@ -27,11 +27,26 @@ using namespace physics_detail;
 
 // ------------------------------------------------------------------ PhysicsWorld (the system)
 
+namespace {
+// The running engine's world, found once (systems live as long as their engine).
+Engine* s_worldEngine = nullptr;
+PhysicsWorld* s_world = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>(this)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (s_world == this) {
+        s_world = nullptr;
+        s_worldEngine = nullptr;
+    }
+}
 
 PhysicsWorld& PhysicsWorld::Get() {
-    return *Engine::current().GetOrAddSystem<PhysicsWorld>();
+    Engine& e = Engine::current();
+    if (s_world && s_worldEngine == &e) return *s_world;
+    s_world = e.GetOrAddSystem<PhysicsWorld>();
+    s_worldEngine = &e;
+    return *s_world;
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -110,19 +125,6 @@ void BodyState::ClearPending() {
     hasPending = false;
 }
 
-btTransform ColliderState::WorldTransform() const {
-    switch (role) {
-        case Role::Static:
-        case Role::Trigger:
-            return object->getWorldTransform();
-        case Role::Part:
-            if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
-            return body->body->getWorldTransform();
-        default:
-            return btTransform::getIdentity();
-    }
-}
-
 btTransform ShapeWorldTransform(const ColliderState& c) {
     return c.WorldTransform();
 }
@@ -149,6 +151,7 @@ WorldImpl::~WorldImpl() {
 BodyState* WorldImpl::Track(Rigidbody* rb) {
     auto s = std::make_unique<BodyState>();
     s->rb = rb;
+    s->go = rb->gameObject();
     s->world = this;
     s->proxy.body = s.get();
     bodies_.push_back(std::move(s));
@@ -158,6 +161,7 @@ BodyState* WorldImpl::Track(Rigidbody* rb) {
 ColliderState* WorldImpl::Track(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->c = c;
+    s->go = c->gameObject();
     s->order = c->creationOrder();
     s->world = this;
     colliders_.push_back(std::move(s));
@@ -414,8 +418,7 @@ void WorldImpl::Step(float dt) {
     stepping_ = true;
     // Layers may change without a transform write.
     for (auto& c : colliders_) {
-        if (c->active && c->role != ColliderState::Role::None && c->layer != c->c->gameObject()->layer)
-            MarkDirty(c.get());
+        if (c->active && c->role != ColliderState::Role::None && c->layer != c->go->layer) MarkDirty(c.get());
     }
     Sync();
     if (std::fabs(dampingDt_ - dt) > 1e-7f) {

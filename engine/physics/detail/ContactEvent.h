@@ -1,6 +1,7 @@
 #pragma once
 // A contact or trigger event of one step, as the world delivers it to the behaviours of both
 // sides. Physics module internals.
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/detail/PhysicsState.h"
@@ -20,8 +21,9 @@ struct Side {
     ReceiverCache* atBody = nullptr;
     btVector3 velocity{0, 0, 0};
 
-    bool listened(long frame) const {
-        return !own->Get(object, frame).empty() || (atBody && !atBody->Get(bodyObject, frame).empty());
+    /// Whether a behaviour of this side may do something in the contact hook `hook`.
+    bool Needs(std::uint64_t version, unsigned hook) const {
+        return own->Needs(object, version, hook) || (atBody && atBody->Needs(bodyObject, version, hook));
     }
 };
 
@@ -29,7 +31,10 @@ struct ContactEvent {
     Phase phase;
     bool trigger;
     Side a, b;
-    std::vector<PairPoint> points;  // normals point from b towards a
+    // Normals point from b towards a. The step's point list stays put while hooks run (they cannot
+    // start another step).
+    const PairPoint* points = nullptr;
+    std::uint32_t count = 0;
 };
 
 }  // namespace engine::physics_detail

@@ -11,6 +11,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -59,11 +60,34 @@ struct ProxyInfo {
 /// the object's components change.
 class ReceiverCache {
 public:
-    const std::vector<Behaviour*>& Get(GameObject* go, long frame);
+    /// `version`: the engine's structure version (while it stays, the list is not looked at again).
+    const std::vector<Behaviour*>& Get(GameObject* go, std::uint64_t version) {
+        if (version != version_) Refresh(go, version);
+        return list_;
+    }
+    /// Whether a behaviour on the object may do something in one of the contact hooks `hooks`
+    /// (those not yet found to be Behaviour's own empty ones).
+    bool Needs(GameObject* go, std::uint64_t version, unsigned hooks) {
+        if (version != version_) Refresh(go, version);
+        return (needs_ & hooks) != 0;
+    }
+    /// The contact hooks a behaviour on the object may do something in.
+    unsigned Mask(GameObject* go, std::uint64_t version) {
+        if (version != version_) Refresh(go, version);
+        return needs_;
+    }
+    /// Takes again which hooks the behaviours may need (after they were called).
+    void Recheck();
+    /// Counts the changes to any cache's hooks (for answers kept from them).
+    static std::uint64_t changes() { return s_changes; }
 
 private:
+    void Refresh(GameObject* go, std::uint64_t version);
+    static inline std::uint64_t s_changes = 0;
+    std::uint64_t version_ = ~std::uint64_t{0};
     std::size_t count_ = ~std::size_t{0};
     std::uint64_t last_ = 0;
+    unsigned needs_ = 0;
     std::vector<Behaviour*> list_;
 };
 
@@ -94,8 +118,10 @@ struct BodyState {
     std::vector<BodyState*> noCollide;     // bodies joined to this one without collision
     std::uint64_t stamp = 0;
     int depth = 0;
+    std::uint64_t depthGeneration = ~std::uint64_t{0};  // Transform::hierarchyGeneration() depth was taken at
     bool shapeDirty = true;
     ReceiverCache receivers;          // of the body's object
+    GameObject* go = nullptr;         // the body's object
     BodyState* parentBody = nullptr;  // the body on the direct parent object, if any
     long writtenPass = -1;
     bool pending = false;         // a written transform at or above it waits to be looked at
@@ -151,6 +177,16 @@ struct ColliderState {
     int queryIndex = -1;              // in the world's query list, while it is current
     btDbvtNode* queryLeaf = nullptr;  // in the world's query tree, kept across list rebuilds
     ReceiverCache receivers;          // of the collider's object
+    GameObject* go = nullptr;         // the collider's object
+    // The latest pair found in this step's collection with it as the lower-order side (while
+    // foundEpoch is the collection's).
+    std::uint64_t foundEpoch = 0;
+    std::uint32_t foundLast = 0;
+    // The contact hooks its object's and its body's behaviours may need, as of the engine's
+    // structure version, the receiver caches' changes and the body it was taken with.
+    std::uint64_t needsVersion = ~std::uint64_t{0}, needsChanges = 0;
+    const BodyState* needsBody = nullptr;
+    unsigned needsMask = 0;
 
     bool trigger() const { return isTrigger; }
     /// The world pose of the shape (as of the last sync).
@@ -178,11 +214,12 @@ struct PairPoint {
     float impulse;
 };
 struct ContactPair {
-    ColliderState* a = nullptr;
-    ColliderState* b = nullptr;
-    std::uint64_t ida = 0, idb = 0;
-    std::vector<PairPoint> points;
-    bool trigger = false;
+    ColliderState* a;
+    ColliderState* b;
+    std::uint64_t ida, idb;
+    std::uint32_t first, count;  // its points in the step's point list
+    std::uint32_t sameA;         // (while collecting) 1 + the previous pair found with this a, or 0
+    bool trigger;
 };
 
 /// The physics world's implementation behind PhysicsWorld.
@@ -258,7 +295,7 @@ private:
     void DetectTransformChanges();
     bool DetectWrittenChanges();
     void CheckBody(BodyState& b);
-    void CheckChild(BodyState& b, ColliderState* c);
+    void CheckChild(BodyState& b, ColliderState* c, Pose& inverse, bool& haveInverse);
     void CheckStatic(ColliderState& c);
     void BuildWatch();
     void ProcessPending(std::uint32_t mask);
@@ -281,15 +318,18 @@ private:
     void SortWriteOrder();
     void WriteBack();
     void CollectContacts();
+    /// Orders the step's pairs (as sorting them by collider orders would), merges repeats.
+    void SortPairs(bool contiguous);
     void DeliverContacts();
-    /// Keeps a point list's room for a later pair (leaves `points` empty).
-    void RecyclePoints(std::vector<PairPoint>& points);
     void PurgePairs(const ColliderState* c);
     /// A collider queries look at, with its world box as of `epoch`.
     struct QueryEntry {
         btVector3 lo, hi;
         ColliderState* s;
         std::uint64_t epoch;  // boundsEpoch_ when the box was taken; 0: take it again
+        Vector3 pos;          // its transform's world position, as of (posStamp, posGeneration)
+        std::uint64_t posStamp;
+        std::uint64_t posGeneration;
     };
     /// The active colliders, in creation order (their index is their place in the query tree).
     std::vector<QueryEntry>& Queryable();
@@ -302,10 +342,14 @@ private:
     void Refit(QueryEntry& e);
     /// Takes the collider out of the query tree.
     void DropQueryLeaf(ColliderState& c);
-    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order.
+    /// The accepted colliders whose box meets [lo, hi] and that pass `test`, in creation order,
+    /// into `found_` (as query entries).
     template <class Test>
-    std::vector<Collider*> CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q,
-                                       Test&& test);
+    void CollidersIn(const btVector3& lo, const btVector3& hi, int mask, QueryTriggerInteraction q, Test&& test);
+    /// `found_`'s colliders, nearest `centre` first.
+    std::vector<Collider*> NearestFirst(Vector3 centre);
+    /// The world position of the entry's transform (kept while no transform is written).
+    const Vector3& QueryPosition(QueryEntry& e);
     bool Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const;
     std::uint32_t MaskOf(int layer) const { return layerMasks_[static_cast<size_t>(layer & 31)]; }
 
@@ -325,19 +369,36 @@ private:
     std::vector<QueryEntry> queryable_;
     bool queryableStale_ = true;
     QueryTree queryTree_;
-    std::vector<int> movable_;       // entries a step can move (colliders of bodies)
-    std::vector<int> staleEntries_;  // entries moved between steps
-    std::uint64_t movedEpoch_ = 0;   // boundsEpoch_ the movable entries' boxes were taken at
-    std::vector<int> candidates_;    // scratch of a query
-    std::uint64_t boundsEpoch_ = 1;  // steps and structure changes
+    std::vector<int> movable_;               // entries a step can move (colliders of bodies)
+    std::vector<int> staleEntries_;          // entries moved between steps
+    std::uint64_t movedEpoch_ = 0;           // boundsEpoch_ the movable entries' boxes were taken at
+    std::vector<int> candidates_;            // scratch of a query
+    std::vector<ColliderState*> queryList_;  // scratch of a query list rebuild
+    std::vector<int> found_;                 // scratch of an overlap: the entries it found
+    std::vector<std::uint64_t> keys_;        // scratch of an overlap's sort
+    std::vector<Collider*> byPlace_;         // scratch of an overlap's sort
+    std::uint64_t boundsEpoch_ = 1;          // steps and structure changes
     std::uint64_t syncedStamp_ = ~std::uint64_t{0};
     /// What sits on each transform, for following written transforms down to bodies and colliders.
     struct Watch {
         std::vector<BodyState*> bodies;
         std::vector<std::pair<BodyState*, ColliderState*>> children;  // colliders on a body's child objects
         std::vector<ColliderState*> statics;
-        std::uint64_t build = 0;  // watchBuild_ it was last filled in
+        std::uint64_t build = 0;         // watchBuild_ it was last filled in
+        std::size_t begin = 0, end = 0;  // its subtree's slice of marks_
     };
+    /// What a written transform leads to: a body to look at, or a static collider.
+    struct Mark {
+        BodyState* body;
+        ColliderState* still;
+    };
+    std::vector<Mark> marks_;
+    /// What the watch was built from, to tell whether a rebuild would come out the same.
+    std::vector<std::uint64_t> watchKey_, watchKeyScratch_;
+    void WatchKey(std::vector<std::uint64_t>& key) const;
+    /// Builds the watch again unless what it is built from is unchanged.
+    void RefreshWatch();
+    void FileMarks(const Transform* t);
     std::unordered_map<const Transform*, Watch> watch_;
     std::uint64_t watchBuild_ = 0;
     std::vector<const Transform*> watched_;  // scratch of BuildWatch
@@ -345,7 +406,6 @@ private:
     std::uint64_t watchedHierarchy_ = ~std::uint64_t{0};  // Transform::hierarchyGeneration() it was built at
     bool fullScanPending_ = true;
     std::uint64_t writtenGeneration_ = ~std::uint64_t{0};
-    std::vector<const Transform*> walk_;  // scratch
     std::vector<BodyState*> pendingBodies_;
     std::vector<ColliderState*> pendingStatics_;
     // The layers of what waits there (a superset: all of them after a watch build), so that a
@@ -357,13 +417,51 @@ private:
 
     std::vector<ContactPair> pairs_;      // this step, sorted
     std::vector<ContactPair> prevPairs_;  // last step, sorted
+    std::vector<PairPoint> points_;       // this step's points, by pair (the first pointCount_)
+    std::uint32_t pointCount_ = 0;
+    // Scratch of CollectContacts, each holding its first count (they only grow): the pairs as
+    // found, their points as found and which pair each is of, the found pairs in sorted order.
+    std::vector<ContactPair> foundPairs_;
+    std::uint32_t foundCount_ = 0;
+    std::vector<PairPoint> foundPoints_;
+    std::vector<std::uint32_t> foundPair_;
+    std::vector<std::uint32_t> order_;
+    std::vector<ColliderState*> lowers_;  // the colliders found as a pair's lower-order side
+    std::uint32_t lowerCount_ = 0;
+    std::vector<std::uint32_t> next_;  // scratch of SortPairs
+    std::uint64_t collectEpoch_ = 1;   // collections
     std::vector<ContactEvent> events_;
-    std::vector<ContactEvent> exits_;                  // scratch of DeliverContacts
-    std::vector<std::vector<PairPoint>> sparePoints_;  // emptied point lists, kept for their room
+    std::vector<ContactEvent> exits_;  // scratch of DeliverContacts
     long writePass_ = 0;
 };
 
 /// World transform of a collider's shape, for queries.
 btTransform ShapeWorldTransform(const ColliderState& c);
+
+// Inline: queries ask for these for every candidate.
+inline bool WorldImpl::Accepts(const ColliderState* c, int mask, QueryTriggerInteraction q) const {
+    if (!c || !c->active || c->role == ColliderState::Role::None) return false;
+    if (!c->c->enabled()) return false;
+    const int layer = c->c->gameObject()->layer & 31;
+    if ((static_cast<std::uint32_t>(mask) & (1u << layer)) == 0) return false;
+    if (c->c->isTrigger()) {
+        if (q == QueryTriggerInteraction::Ignore) return false;
+        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+inline btTransform ColliderState::WorldTransform() const {
+    switch (role) {
+        case Role::Static:
+        case Role::Trigger:
+            return object->getWorldTransform();
+        case Role::Part:
+            if (body->compound) return body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
+            return body->body->getWorldTransform();
+        default:
+            return btTransform::getIdentity();
+    }
+}
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,7 @@
 #pragma once
 // The queries' own spatial index: a dynamic box tree (Bullet's btDbvt) over the world's queryable
 // colliders, kept beside the step's broadphase. Physics module internals.
+#include <cstddef>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -26,6 +27,9 @@ public:
     /// Makes the leaf cover [lo, hi] again (moving it only when the box left its margin).
     void Fit(btDbvtNode* leaf, const btVector3& lo, const btVector3& hi);
     void Remove(btDbvtNode* leaf);
+    /// Re-files a few leaves so that the tree stays shallow as its leaves move (what it finds is
+    /// the same either way).
+    void Tidy();
     /// Appends the indices of the leaves whose boxes meet [lo, hi], in no particular order.
     void Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out);
     /// Appends the indices of the leaves whose boxes the segment from → to crosses.
@@ -33,9 +37,11 @@ public:
     int size() const { return tree_.m_leaves; }
 
 private:
+    /// Room for a walk down the tree (kept between queries).
+    const btDbvtNode** Stack();
+
     btDbvt tree_;
-    btNodeStack stack_;
-    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    std::vector<const btDbvtNode*> stack_;
 };
 
 }  // namespace engine::physics_detail

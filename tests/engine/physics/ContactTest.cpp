@@ -174,7 +174,8 @@ TEST_F(ContactTest, HooksMayDisableOrDestroyWhatTheyTouch) {
     GameObject* zone = Box("Zone", {0, 0, 0}, {4, 1, 4});
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
     std::vector<GameObject*> balls;
-    for (int i = 0; i < 3; ++i) balls.push_back(Sphere(("Ball" + std::to_string(i)).c_str(), {i * 1.0f, 1.0f, 0}, 0.3f));
+    for (int i = 0; i < 3; ++i)
+        balls.push_back(Sphere(("Ball" + std::to_string(i)).c_str(), {i * 1.0f, 1.0f, 0}, 0.3f));
     auto* log = zone->AddComponent<Recorder>();
     log->onTriggerEnter = [&](Collider* c) {
         if (c->name() == "Ball0") c->SetEnabled(false);
@@ -186,6 +187,31 @@ TEST_F(ContactTest, HooksMayDisableOrDestroyWhatTheyTouch) {
     EXPECT_EQ(log->Count("TriggerExit"), 0) << "a collider that goes away leaves no exit";
     EXPECT_EQ(log->Count("TriggerStay"), 0);
     EXPECT_EQ(world().touchingPairCount(), 0u);
+}
+
+// Behaviours whose contact hooks are the empty default ones cost nothing after their first call;
+// a listener that joins or wakes up later, beside them, still hears every step from then on.
+TEST_F(ContactTest, ListenersThatJoinOrWakeLaterBesideQuietOnesHearTheContact) {
+    class Quiet : public Behaviour {};
+    GameObject* floor = Floor();
+    floor->AddComponent<Quiet>();
+    GameObject* ball = Sphere("Ball", {0, 0.6f, 0}, 0.5f);
+    ball->AddComponent<Quiet>();
+    auto* sleeper = ball->AddComponent<Recorder>();
+    sleeper->SetEnabled(false);
+    Steps(20);  // resting on the floor by now; the quiet ones have been called
+    auto* late = ball->AddComponent<Recorder>();
+    Steps(5);
+    EXPECT_EQ(late->Count("CollisionEnter"), 0) << "the pair was touching already";
+    EXPECT_GE(late->Count("CollisionStay", "Floor"), 3) << "joined beside quiet behaviours";
+    EXPECT_EQ(sleeper->Count("CollisionStay"), 0);
+    sleeper->SetEnabled(true);
+    Steps(5);
+    EXPECT_EQ(sleeper->Count("CollisionStay", "Floor"), 5) << "woke up beside quiet behaviours";
+    ball->transform()->SetPosition({0, 5, 0});
+    Steps(2);
+    EXPECT_EQ(late->Count("CollisionExit", "Floor"), 1);
+    EXPECT_EQ(sleeper->Count("CollisionExit", "Floor"), 1);
 }
 
 }  // namespace

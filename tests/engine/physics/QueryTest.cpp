@@ -173,6 +173,39 @@ TEST_F(QueryTest, WritesToBodiesOnOtherLayersWaitOnlyUntilAQueryCanMeetThem) {
     EXPECT_EQ(hit.collider->name(), "A");
 }
 
+// Structure changes come and go between writes: what a written transform leads to follows a
+// shape change that keeps the hierarchy, a layer change (queries on the new layer bring the body
+// up to date) and a collider added on a child object.
+TEST_F(QueryTest, WritesAreFollowedAcrossStructureChanges) {
+    OnLayer(Floor(), 0);
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* body = OnLayer(Sphere("Body", {0, 10, 0}, 0.5f), 9);
+    body->transform()->SetParent(holder->transform());
+    body->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(1);
+    body->GetComponent<SphereCollider>()->SetRadius(0.6f);
+    Steps(1);
+    holder->transform()->SetPosition({4, 0, 0});
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 10, 0}, 0.1f, 1 << 9)), std::vector<std::string>{"Body"});
+
+    body->layer = 10;
+    Steps(1);
+    Physics::OverlapSphere({-15, 10, -15}, 0.1f);
+    holder->transform()->SetPosition({8, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({8, 4, 0}, Vector3::down(), hit, 10.0f, 1 << 0));
+    EXPECT_EQ(Names(Physics::OverlapSphere({8, 10, 0}, 0.1f, 1 << 10)), std::vector<std::string>{"Body"});
+
+    GameObject* hand = OnLayer(GameObject::Create("Hand"), 10);
+    hand->transform()->SetParent(body->transform(), false);
+    hand->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    hand->transform()->SetLocalPosition({2, 0, 0});
+    Steps(1);
+    hand->transform()->SetLocalPosition({0, 0, 2});
+    EXPECT_EQ(Names(Physics::OverlapSphere({8, 10, 2}, 0.1f, 1 << 10)), std::vector<std::string>{"Hand"});
+    EXPECT_TRUE(Physics::OverlapSphere({10, 10, 0}, 0.1f, 1 << 10).empty());
+}
+
 // The oriented box meets what lies inside its turned volume, not what its bounds cover.
 TEST_F(QueryTest, OverlapBoxIsOriented) {
     Sphere("inside", {1.2f, 0, 1.2f}, 0.1f, false);        // along the turned long axis
