@@ -37,21 +37,15 @@ const btDbvtNode** QueryTree::Stack() {
     return stack_.data();
 }
 
-void QueryTree::Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out) {
-    const btDbvtNode* root = tree_.m_root;
-    if (!root) return;
-    const btDbvtNode** stack = Stack();
-    const btScalar lx = lo.x(), ly = lo.y(), lz = lo.z();
-    const btScalar hx = hi.x(), hy = hi.y(), hz = hi.z();
+namespace {
+/// Every leaf below `root` whose box and every box above it `meets` takes, onto `out`.
+template <class Meets>
+void Walk(const btDbvtNode* root, const btDbvtNode** stack, std::vector<int>& out, Meets&& meets) {
     std::size_t depth = 0;
     stack[depth++] = root;
     do {
         const btDbvtNode* n = stack[--depth];
-        const btVector3& mi = n->volume.Mins();
-        const btVector3& mx = n->volume.Maxs();
-        // Bullet's own box test, written the same way (a box with a coordinate that is not a
-        // number meets everything, as there).
-        if (!(hx < mi.x()) && !(mx.x() < lx) && !(hy < mi.y()) && !(mx.y() < ly) && !(hz < mi.z()) && !(mx.z() < lz)) {
+        if (meets(n->volume)) {
             if (n->isinternal()) {
                 stack[depth++] = n->childs[0];
                 stack[depth++] = n->childs[1];
@@ -60,6 +54,21 @@ void QueryTree::Overlapping(const btVector3& lo, const btVector3& hi, std::vecto
             }
         }
     } while (depth);
+}
+}  // namespace
+
+void QueryTree::Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out) {
+    const btDbvtNode* root = tree_.m_root;
+    if (!root) return;
+    const btScalar lx = lo.x(), ly = lo.y(), lz = lo.z();
+    const btScalar hx = hi.x(), hy = hi.y(), hz = hi.z();
+    Walk(root, Stack(), out, [&](const btDbvtVolume& v) {
+        const btVector3& mi = v.Mins();
+        const btVector3& mx = v.Maxs();
+        // Bullet's own box test, written the same way (a box with a coordinate that is not a
+        // number meets everything, as there).
+        return !(hx < mi.x()) && !(mx.x() < lx) && !(hy < mi.y()) && !(mx.y() < ly) && !(hz < mi.z()) && !(mx.z() < lz);
+    });
 }
 
 void QueryTree::Crossed(const btVector3& from, const btVector3& to, std::vector<int>& out) {
@@ -72,24 +81,13 @@ void QueryTree::Crossed(const btVector3& from, const btVector3& to, std::vector<
         invDir[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
         signs[i] = invDir[i] < btScalar(0);
     }
-    const btDbvtNode** stack = Stack();
-    std::size_t depth = 0;
-    stack[depth++] = root;
     btVector3 bounds[2];
-    do {
-        const btDbvtNode* n = stack[--depth];
-        bounds[0] = n->volume.Mins();
-        bounds[1] = n->volume.Maxs();
+    Walk(root, Stack(), out, [&](const btDbvtVolume& v) {
+        bounds[0] = v.Mins();
+        bounds[1] = v.Maxs();
         btScalar t = 1;
-        if (btRayAabb2(from, invDir, signs, bounds, t, btScalar(0), btScalar(1))) {
-            if (n->isinternal()) {
-                stack[depth++] = n->childs[0];
-                stack[depth++] = n->childs[1];
-            } else {
-                out.push_back(n->dataAsInt);
-            }
-        }
-    } while (depth);
+        return btRayAabb2(from, invDir, signs, bounds, t, btScalar(0), btScalar(1));
+    });
 }
 
 }  // namespace engine::physics_detail
