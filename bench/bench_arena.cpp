@@ -13,12 +13,14 @@
 //                     past 20, see ScaleLevel.h): how the frame grows with the crowd.
 //   BM_LevelLoad/N    the scene load of Game_N (objects, hazards, navigation mesh) and the first
 //                     frame's starts, from a running arena level, as a restart does it.
-//   BM_ArenaPathQuery a path across a loaded level between its two farthest roaming zones.
+//   BM_ArenaPathQuery a path across a loaded level between its two farthest roaming zones (asked
+//                     from points a little apart in turn, so that no remembered answer serves).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ArenaRun.h"
@@ -37,7 +39,9 @@ constexpr int kLevels = 10;
 /// autopilot often loses early) and the fight of the rest that goes on behind the results.
 constexpr double kWindow = 30.0;
 
-double Since(SteadyClock::time_point t0) { return std::chrono::duration<double>(SteadyClock::now() - t0).count(); }
+double Since(SteadyClock::time_point t0) {
+    return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+}
 
 /// Plays kWindow simulated seconds of the loaded scene and sets the run's counters.
 void Measure(benchmark::State& state, bench::ArenaRun& run, double load) {
@@ -160,9 +164,20 @@ void BM_ArenaPathQuery(benchmark::State& state) {
     for (size_t i = 0; i < zones.size(); ++i)
         for (size_t j = i + 1; j < zones.size(); ++j)
             if ((zones[i] - zones[j]).sqrMagnitude() > (a - b).sqrMagnitude()) a = zones[i], b = zones[j];
+    // The navigation world remembers its last few answers: the trip is asked from eight start
+    // and end points a centimetre apart in turn, more than it keeps, so every call searches.
+    constexpr int kTrips = 8;
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> trips;
+    for (int k = 0; k < kTrips; ++k) {
+        const engine::Vector3 d(0.01f * static_cast<float>(k), 0, 0);
+        trips.emplace_back(a + d, b + d);
+    }
     engine::NavMeshPath path;
+    std::size_t next = 0;
     for (auto _ : state) {
-        engine::NavMesh::CalculatePath(a, b, engine::NavMesh::AllAreas, path);
+        const auto& [from, to] = trips[next];
+        next = (next + 1) % trips.size();
+        engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path);
         benchmark::DoNotOptimize(path.corners.data());
     }
     state.counters["corners"] = static_cast<double>(path.corners.size());
