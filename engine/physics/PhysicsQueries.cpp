@@ -194,19 +194,6 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vector3 center, float radius, in
     return NearestFirst(center);
 }
 
-namespace {
-
-/// Whether the query tree's walk for `box` reaches `leaf`: it goes down only through nodes whose
-/// boxes meet the query's, so a leaf is found exactly when it and every node above it pass that
-/// test (the same test, `Intersect`, as the tree's own walk).
-bool Reaches(const btDbvtNode* leaf, const btDbvtVolume& box) {
-    for (const btDbvtNode* n = leaf; n; n = n->parent)
-        if (!Intersect(n->volume, box)) return false;
-    return true;
-}
-
-}  // namespace
-
 std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*>& among, Vector3 center, float radius,
                                                      int mask, QueryTriggerInteraction q) {
     // The same sync and the same box refits as the full query, so that the world is left exactly
@@ -221,7 +208,6 @@ std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*
     // their box meeting the query's, accepted, and meeting the sphere.
     thread_local std::vector<int> picked;
     picked.clear();
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (const Collider* col : among) {
         const ColliderState* s = col ? col->state_ : nullptr;
         if (!s || s->world != this || !s->queryLeaf) continue;
@@ -229,7 +215,7 @@ std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*
         if (i < 0 || static_cast<std::size_t>(i) >= queryable_.size()) continue;
         const QueryEntry& e = queryable_[static_cast<std::size_t>(i)];
         if (e.s != s || !TestAabbAgainstAabb2(lo, hi, e.lo, e.hi) || !Accepts(s, mask, q)) continue;
-        if (Reaches(s->queryLeaf, box)) picked.push_back(i);
+        if (QueryTree::Reaches(s->queryLeaf, lo, hi)) picked.push_back(i);
     }
     std::sort(picked.begin(), picked.end());  // creation order, as the full query tests them
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());

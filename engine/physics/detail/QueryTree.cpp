@@ -57,18 +57,27 @@ void Walk(const btDbvtNode* root, const btDbvtNode** stack, std::vector<int>& ou
 }
 }  // namespace
 
+namespace {
+/// The box walk's test of a node: Bullet's own box test, written the same way (a box with a
+/// coordinate that is not a number meets everything, as there).
+bool Meets(const btDbvtVolume& v, const btVector3& lo, const btVector3& hi) {
+    const btVector3& mi = v.Mins();
+    const btVector3& mx = v.Maxs();
+    return !(hi.x() < mi.x()) && !(mx.x() < lo.x()) && !(hi.y() < mi.y()) && !(mx.y() < lo.y()) && !(hi.z() < mi.z()) &&
+           !(mx.z() < lo.z());
+}
+}  // namespace
+
 void QueryTree::Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out) {
     const btDbvtNode* root = tree_.m_root;
     if (!root) return;
-    const btScalar lx = lo.x(), ly = lo.y(), lz = lo.z();
-    const btScalar hx = hi.x(), hy = hi.y(), hz = hi.z();
-    Walk(root, Stack(), out, [&](const btDbvtVolume& v) {
-        const btVector3& mi = v.Mins();
-        const btVector3& mx = v.Maxs();
-        // Bullet's own box test, written the same way (a box with a coordinate that is not a
-        // number meets everything, as there).
-        return !(hx < mi.x()) && !(mx.x() < lx) && !(hy < mi.y()) && !(mx.y() < ly) && !(hz < mi.z()) && !(mx.z() < lz);
-    });
+    Walk(root, Stack(), out, [&](const btDbvtVolume& v) { return Meets(v, lo, hi); });
+}
+
+bool QueryTree::Reaches(const btDbvtNode* leaf, const btVector3& lo, const btVector3& hi) {
+    for (const btDbvtNode* n = leaf; n; n = n->parent)
+        if (!Meets(n->volume, lo, hi)) return false;
+    return true;
 }
 
 void QueryTree::Crossed(const btVector3& from, const btVector3& to, std::vector<int>& out) {

@@ -32,6 +32,8 @@ public:
     void Tidy();
     /// Appends the indices of the leaves whose boxes meet [lo, hi], in no particular order.
     void Overlapping(const btVector3& lo, const btVector3& hi, std::vector<int>& out);
+    /// Whether Overlapping(lo, hi) would find `leaf` (its box and every box above it meet [lo, hi]).
+    static bool Reaches(const btDbvtNode* leaf, const btVector3& lo, const btVector3& hi);
     /// Appends the indices of the leaves whose boxes the segment from → to crosses.
     void Crossed(const btVector3& from, const btVector3& to, std::vector<int>& out);
     int size() const { return tree_.m_leaves; }
