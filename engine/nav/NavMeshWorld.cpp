@@ -69,8 +69,7 @@ struct NavMeshWorld::Impl {
         if (const NearestAnswer* a = nearestMemo.Find(key)) return *a;
         NearestAnswer a;
         a.status = query->findNearestPoly(p, ext, &Filter(areaMask), &a.ref, a.point);
-        nearestMemo.Put(key, a);
-        return *nearestMemo.Find(key);
+        return nearestMemo.Put(key, a);
     }
     std::vector<std::uint8_t> data;  // the tile, owned here (Detour patches links into it)
     dtNavMesh* mesh = nullptr;

@@ -24,13 +24,15 @@ public:
         return nullptr;
     }
 
-    /// Remembers `value` for `key`, in place of the oldest answer when every slot is taken.
-    void Put(const Key& key, const Value& value) {
+    /// Remembers `value` for `key`, in place of the oldest answer when every slot is taken; the
+    /// remembered copy stays until the memo is cleared or `Slots` more answers come in.
+    const Value& Put(const Key& key, const Value& value) {
         const int s = next_;
         next_ = (next_ + 1) % Slots;
         if (used_ < Slots) ++used_;
         keys_[s] = key;
         values_[s] = value;
+        return values_[s];
     }
 
     void Clear() {

@@ -336,9 +336,6 @@ void WorldImpl::DeliverContacts() {
     std::vector<ContactEvent>& exits = exits_;
     exits.clear();
     std::size_t i = 0, j = 0;
-    auto less = [](const ContactPair& x, const ContactPair& y) {
-        return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
-    };
     auto emit = [&](std::vector<ContactEvent>& out, Phase phase, const ContactPair& p) {
         // Nobody on either side does anything in the hook: nothing to build.
         const unsigned hook = HookOf(p.trigger, phase);
@@ -355,9 +352,9 @@ void WorldImpl::DeliverContacts() {
         }
     };
     while (i < pairs_.size() || j < prevPairs_.size()) {
-        if (j >= prevPairs_.size() || (i < pairs_.size() && less(pairs_[i], prevPairs_[j]))) {
+        if (j >= prevPairs_.size() || (i < pairs_.size() && KeyLess(pairs_[i], prevPairs_[j]))) {
             emit(events_, Phase::Enter, pairs_[i++]);
-        } else if (i >= pairs_.size() || less(prevPairs_[j], pairs_[i])) {
+        } else if (i >= pairs_.size() || KeyLess(prevPairs_[j], pairs_[i])) {
             emit(exits, Phase::Exit, prevPairs_[j++]);
         } else {
             ++j;

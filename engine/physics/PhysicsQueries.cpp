@@ -206,7 +206,7 @@ std::vector<Collider*> WorldImpl::OverlapSphereAmong(const std::vector<Collider*
 
     // The named colliders the full query would find: in the tree where its walk reaches them,
     // their box meeting the query's, accepted, and meeting the sphere.
-    thread_local std::vector<int> picked;
+    std::vector<int>& picked = picked_;
     picked.clear();
     for (const Collider* col : among) {
         const ColliderState* s = col ? col->state_ : nullptr;

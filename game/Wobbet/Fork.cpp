@@ -45,16 +45,17 @@ void Fork::CollidersOnForks(std::vector<engine::Collider*>& out) {
 }
 
 const std::vector<engine::Collider*>& Fork::Colliders() const {
+    // Components are only appended or removed and instance ids only grow, so the count and the
+    // last component's id change whenever the set of components does.
     const auto& comps = gameObject()->components();
-    bool same = comps.size() == seen_.size();
-    for (std::size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->lifeToken() == seen_[i];
-    if (!same) {
-        seen_.clear();
+    const std::size_t count = comps.size();
+    const std::uint64_t last = count ? comps.back()->GetInstanceID() : 0;
+    if (count != seenCount_ || last != seenLast_) {
+        seenCount_ = count;
+        seenLast_ = last;
         colliders_.clear();
-        for (const auto& comp : comps) {
-            seen_.push_back(comp->lifeToken());
+        for (const auto& comp : comps)
             if (auto* col = dynamic_cast<engine::Collider*>(comp.get())) colliders_.push_back(col);
-        }
     }
     return colliders_;
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -33,8 +34,8 @@ private:
     const std::vector<engine::Collider*>& Colliders() const;
 
     float radius_ = 0.0f;
-    // The component list they were taken from, by the components' life tokens (held, so that no
-    // later component can have the same).
-    mutable std::vector<std::shared_ptr<engine::LifeToken>> seen_;
+    // The component list they were taken from: its length and its last component's id.
+    mutable std::size_t seenCount_ = ~std::size_t{0};
+    mutable std::uint64_t seenLast_ = 0;
     mutable std::vector<engine::Collider*> colliders_;
 };

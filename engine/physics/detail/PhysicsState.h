@@ -67,10 +67,7 @@ public:
     }
     /// Whether a behaviour on the object may do something in one of the contact hooks `hooks`
     /// (those not yet found to be Behaviour's own empty ones).
-    bool Needs(GameObject* go, std::uint64_t version, unsigned hooks) {
-        if (version != version_) Refresh(go, version);
-        return (needs_ & hooks) != 0;
-    }
+    bool Needs(GameObject* go, std::uint64_t version, unsigned hooks) { return (Mask(go, version) & hooks) != 0; }
     /// The contact hooks a behaviour on the object may do something in.
     unsigned Mask(GameObject* go, std::uint64_t version) {
         if (version != version_) Refresh(go, version);
@@ -375,6 +372,7 @@ private:
     std::vector<int> candidates_;            // scratch of a query
     std::vector<ColliderState*> queryList_;  // scratch of a query list rebuild
     std::vector<int> found_;                 // scratch of an overlap: the entries it found
+    std::vector<int> picked_;                // scratch of an overlap among named colliders
     std::vector<std::uint64_t> keys_;        // scratch of an overlap's sort
     std::vector<Collider*> byPlace_;         // scratch of an overlap's sort
     std::uint64_t boundsEpoch_ = 1;          // steps and structure changes

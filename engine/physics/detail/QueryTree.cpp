@@ -55,9 +55,7 @@ void Walk(const btDbvtNode* root, const btDbvtNode** stack, std::vector<int>& ou
         }
     } while (depth);
 }
-}  // namespace
 
-namespace {
 /// The box walk's test of a node: Bullet's own box test, written the same way (a box with a
 /// coordinate that is not a number meets everything, as there).
 bool Meets(const btDbvtVolume& v, const btVector3& lo, const btVector3& hi) {
